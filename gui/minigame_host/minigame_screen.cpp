@@ -11,10 +11,12 @@
 #include "gui/minigame_host/minigame_tutor_host.h"
 #include "gui/minigame_host/pick_lock_panel.h"
 #include "gui/minigame_host/walk_editor_panel.h"
+#include "gui/minigame_host/wrong_try_notice.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "minigames/carving/carving.h"
+#include "minigames/combination_lock/combination_lock.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/registry/mini_game_registry.h"
 #include "minigames/pick_lock/pick_lock.h"
@@ -120,6 +122,7 @@ struct MiniGameScreen::Impl {
           test_check_button(&screen.control(), skin_path + "/test_check_button"),
           input(&screen.control(), screen),
           completion_text_key(type == "puzzle" ? "menu/ObjectComplete" : "menu/LockOpen"),
+          wrong_try(skin_path, type),
           tutor_host(screen), tutor(std::make_unique<Tutor>(screen.session_controller(), &tutor_host))
     {
         if (corvel::Skin* skin = corvel::Skin::instance()) {
@@ -133,8 +136,13 @@ struct MiniGameScreen::Impl {
         // The test button acts once per click, however short: a press let go before the next
         // frame is a click all the same.
         test_button.set_on_activate([this] {
-            if (game && test_action && this->type != "pipe_move")
-                test_action(*game, true);
+            if (!game || !test_action || this->type == "pipe_move")
+                return;
+            test_action(*game, true);
+            // The lock says so when the code set on its drums is not the one.
+            if (const auto* lock = dynamic_cast<const kovra::combination_lock::CombinationLock*>(game.get());
+                lock && !lock->is_accepted())
+                wrong_try.show(this->screen.sound_levels());
         });
         test_check_button.set_on_check([this](bool checked) { on_test_check(checked); });
         game = make(services(mini_games_file()));
@@ -286,6 +294,9 @@ struct MiniGameScreen::Impl {
             test_action(*game, checked);
         if (!game->is_complete())
             post(core::GameActionId::mini_game_screen_event);
+        // Water let into a pipe still open leaks: said with a sound and a line as well.
+        if (checked && !game->is_complete())
+            wrong_try.show(screen.sound_levels());
     }
 
     MiniGameScreen& screen;
@@ -299,6 +310,7 @@ struct MiniGameScreen::Impl {
     corvel::ImageCheckButton test_check_button;
     MiniGameInputControl input;
     std::string completion_text_key;
+    WrongTryNotice wrong_try;
     std::unique_ptr<corvel::MiniGameBase> game;
     minigames::MiniGameTestAction test_action;
     std::unique_ptr<MiniGamePanel> panel;
@@ -390,6 +402,7 @@ void MiniGameScreen::on_calculate()
     impl.keep_pause();
     const float dt = static_cast<float>(static_cast<double>(screen_system()->tick_time()) / 1000.0);
     impl.game->update(dt);
+    impl.wrong_try.update(dt);
     impl.add_play_time(dt);
     if (impl.game->is_complete() && !disable_auto_mission_complete.value() && impl.is_top() &&
         impl.ready_to_complete())
@@ -423,6 +436,7 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
     if (m->game)
         m->game->draw(g);
     m->progress.draw(g);
+    m->wrong_try.draw(g);
     if (m->panel)
         m->panel->draw(*g);
     if (m->frame) {

@@ -2,7 +2,8 @@
 // fresh user folder, at the mouse, the way a player who has not found the answer yet plays it: a
 // code that is not the code and "Open", a carving one hole short, a pipe turned out of the water's
 // way, a piece dropped in another piece's place, the wrong answers checked, a wave a step off ...;
-// then on to the answer. Each play is a script of its own in mini_game_plays/, whose line
+// then on to the answer; the lock's wrong code and the water let into the open pipe are answered
+// with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
 // "# -- the last move --" marks the move that solves it. The play up to that line (and a long
 // wait after it) leaves the game unsolved; the whole play solves it, once, and its last picture,
 // the "Solved!" box over the board as the player left it, is compared with its reference.
@@ -10,7 +11,9 @@
 // The references are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='MiniGameWrongPlay.*'
 
+#include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/language_texts.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,15 +45,18 @@ struct MiniGamePlay {
     const char* script;  // below mini_game_plays/
     bool solvable;
     std::vector<std::string> expected_troubles;
+    // The line the host says under a try the wrong play makes and which does not solve it, by
+    // its path in the language file; none for a game without such a try.
+    const char* wrong_try = nullptr;
 };
 
 const MiniGamePlay kPlays[] = {
-    {"combination_lock:lock_demo", "combination_lock.script", true, {}},
+    {"combination_lock:lock_demo", "combination_lock.script", true, {}, "menu/MiniGames/wrong_try/combination_lock"},
     {"carving:carving_demo", "carving.script", true, {}},
     {"pipe:pipe_demo", "pipe.script", true, {}},
     {"gears:gears_demo", "gears.script", true, {}},
     {"quorbix:quorbix_demo", "quorbix.script", true, {}},
-    {"pipe_move:pipe_move_cellar", "pipe_move.script", true, {}},
+    {"pipe_move:pipe_move_cellar", "pipe_move.script", true, {}, "menu/MiniGames/wrong_try/pipe_move"},
     {"board_recovery:board_recovery_circuit", "board_recovery.script", true, {}},
     {"walk:walk_courtyard", "walk.script", true, {}},
     {"puzzle:puzzle_lake", "puzzle.script", true, {}},
@@ -83,6 +90,7 @@ struct PlayRun {
     std::string log;
     std::vector<std::string> troubles;
     std::shared_ptr<Tulo::MemoryImage> end;  // the picture of the last steps
+    std::vector<testing::DrawnText> texts;   // what it drew (--texts)
 };
 
 PlayRun play(const MiniGamePlay& play, const std::string& script, const std::string& name)
@@ -92,11 +100,13 @@ PlayRun play(const MiniGamePlay& play, const std::string& script, const std::str
     std::ofstream(file) << script;
     const std::uint64_t steps = script_steps(script);
     const fs::path end = game.path() / "end.png";
+    const fs::path texts = game.path() / "texts.txt";
     PlayRun run;
     run.program = game.run(std::string("--headless --minigame ") + play.game + " --script '" + file.string() +
                            "' --frames " + std::to_string(steps) + " --shot-at " + std::to_string(steps - 5) + " '" +
-                           end.string() + "'");
+                           end.string() + "' --texts '" + texts.string() + "'");
     run.end = testing::png_picture(end);
+    run.texts = testing::read_drawn_texts(texts);
     run.log = game.log();
     run.troubles = testing::log_troubles(run.log, play.expected_troubles);
     return run;
@@ -138,6 +148,13 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
         EXPECT_EQ(lines_with(before.log, kSolved), 0) << "solved before its last move";
         EXPECT_EQ(before.program.output.find("mini-game complete"), std::string::npos) << before.program.output;
         EXPECT_TRUE(before.troubles.empty()) << joined(before.troubles);
+        // A try that does not solve the game is answered with a line that says why.
+        if (game.wrong_try) {
+            const std::optional<std::string> line = testing::LanguageTexts("en").text(game.wrong_try);
+            ASSERT_TRUE(line.has_value()) << game.wrong_try;
+            EXPECT_GE(testing::DrawnTextRecord(before.texts).first_shown(*line), 0)
+                << "the wrong try was not answered with \"" << *line << "\"";
+        }
         if (!game.solvable) {
             kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                              "wrong_play_painter.png", before.end);

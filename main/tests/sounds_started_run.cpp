@@ -1,7 +1,7 @@
 // What a player hears at the moments that ask for a sound: an object taken, a press on nothing, the
-// hint, a mini-game solved. Each is the real program on the build's data, from a fresh user
-// folder, steered at the mouse with the window in focus (a game without it is silent), its sound
-// output mixed into a wave file (--audio). Each play runs twice, once with the press and once with
+// hint, a mini-game solved or tried and not solved. Each is the real program on the build's data,
+// from a fresh user folder, steered at the mouse with the window in focus (a game without it is
+// silent), its sound output mixed into a wave file (--audio). Each play runs twice, once with the press and once with
 // the mouse only moved there: whatever differs between the two outputs the press set off, and the
 // press's own sound must be in it, as the data has it: the decoded sound the program caches in the
 // user folder, found in the difference by its shape (its correlation with the difference, which
@@ -139,6 +139,21 @@ std::string lock_set_to_key()
     return "activate 1\n" + script.substr(0, script.find("# -- the last move --"));
 }
 
+// The pipe move with two of its three parts in place, short of the water turned on (the play in
+// mini_game_plays/).
+std::string pipe_left_open()
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/pipe_move.script");
+    return "activate 1\n" + script.substr(0, script.find("click 80 302"));
+}
+
+// The lock's lesson answered and its first drum turned: "BHW", not the code.
+std::string lock_set_wrong()
+{
+    return "activate 1\nwait 9000\nclick 512 428\nwait 1800\nclick 432 375\nwait 800\n";
+}
+
 struct SoundCase {
     const char* name;
     const char* arguments;
@@ -159,6 +174,11 @@ TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSo
         {"the hint", "--level river --mode 0", river_at_rest(), 75, 745, "data/sound/game/tip.wav", 900, true},
         {"the lock opened", "--minigame combination_lock:lock_demo", lock_set_to_key(), 512, 596,
          "data/sound/game/mini_game_complete.wav", 700, false},
+        // Tries that do not solve their game say so.
+        {"the lock tried on a wrong code", "--minigame combination_lock:lock_demo", lock_set_wrong(), 512, 596,
+         "data/sound/game/mini_game_wrong_try.wav", 500, false},
+        {"the water let into an open pipe", "--minigame pipe_move:pipe_move_cellar", pipe_left_open(), 80, 302,
+         "data/sound/game/mini_game_wrong_try.wav", 600, false},
     };
     struct Heard {
         std::vector<std::int16_t> pressed, moved;
@@ -193,7 +213,7 @@ TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSo
     for (std::size_t i = 0; i < heard.size(); ++i)
         for (std::size_t j = 0; j < heard.size(); ++j) {
             const double found = best_correlation(heard[i].pressed, heard[i].moved, heard[j].sound);
-            if (i == j)
+            if (std::string(cases[i].sound) == cases[j].sound)
                 EXPECT_GT(found, 0.8) << cases[j].sound << " is not heard after " << cases[i].name;
             else
                 EXPECT_LT(found, 0.2) << cases[j].sound << " is heard after " << cases[i].name;

@@ -111,6 +111,8 @@ void CombinationLock::check()
     m->complete_animation.play();
 }
 
+bool CombinationLock::is_accepted() const { return m->complete; }
+
 bool CombinationLock::is_complete() { return m->complete && !m->complete_animation.is_playing(); }
 
 void CombinationLock::draw(Tulo::Graphics* g)

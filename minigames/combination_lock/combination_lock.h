@@ -32,6 +32,8 @@ public:
 
     // The host's test button: accepts the combination when it is set and starts the opening.
     void check();
+    // A check has accepted the combination (the opening may still be playing).
+    [[nodiscard]] bool is_accepted() const;
     // Every drum at rest showing the combination's character at its place.
     [[nodiscard]] bool is_combination_set() const;
     // The combination in the current language (empty when the text is missing).
