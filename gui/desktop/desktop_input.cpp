@@ -145,6 +145,7 @@ bool GameDesktop::key_press(std::uint32_t key, unsigned held)
 void GameDesktop::click()
 {
     Impl& impl = *m_impl;
+    impl.last_press_time = impl.game.play_time();
     for (const auto& ghost : impl.ghosts)
         if (const auto held = ghost.lock(); held && impl.hooks.ghost_click)
             impl.hooks.ghost_click(*held, impl.mouse);

@@ -343,6 +343,16 @@ float GameDesktop::show_cursor_time() const { return m_impl->show_cursor_time; }
 bool GameDesktop::level_resumed() const { return m_impl->resumed; }
 bool GameDesktop::mouse_button_held() const { return m_impl->buttons_held != 0; }
 
+bool GameDesktop::pair_half_taken() const
+{
+    // A person looks for the second of a pair for a few seconds; a player idle longer may be
+    // taught, the pair still picked.
+    constexpr float pair_search_time = 8.0f;
+    logic::Game& game = m_impl->game;
+    return game.play_mode() == logic::PlayMode::search_pairs && !game.play_mode_clicks().selected().expired() &&
+           game.play_time() - m_impl->last_press_time < pair_search_time;
+}
+
 bool GameDesktop::has_live_ghost() const
 {
     return std::any_of(m_impl->ghosts.begin(), m_impl->ghosts.end(),

@@ -119,6 +119,10 @@ public:
     [[nodiscard]] bool level_resumed() const;
     // Whether a mouse button pressed anywhere on the screens is still held.
     [[nodiscard]] bool mouse_button_held() const;
+    // Whether the player is between the two clicks of a pair: its first object picked and a
+    // press on the field within the last few seconds of play. A lesson that opened now would
+    // take the second click.
+    [[nodiscard]] bool pair_half_taken() const;
     [[nodiscard]] bool dyn_obj_in_separate_window() const;
     [[nodiscard]] const SecondCursor& second_cursor() const;
     void set_play_input_enabled(bool enabled);

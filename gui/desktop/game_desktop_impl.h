@@ -123,6 +123,7 @@ struct GameDesktop::Impl {
     bool undefined_mission_reported = false;
     AutoScroll auto_scroll;
     float last_ghost_kick_time = -desktop_infinity;
+    float last_press_time = -desktop_infinity;  // play time of the last press on the field
     float show_cursor_time = desktop_infinity;
     float time_mark = 0.0f;  // the game time of the last drawn frame
 

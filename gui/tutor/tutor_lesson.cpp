@@ -24,7 +24,8 @@ bool TutorLesson::may_start()
     if (const gui::GameDesktop* desktop = m_tutor->desktop()) {
         const logic::Game* game = desktop->game();
         const bool dyn_obj_open = game && !game->dyn_obj_in_separate_window().expired();
-        return !desktop->has_live_ghost() && !dyn_obj_open && desktop->play_input_enabled();
+        return !desktop->has_live_ghost() && !dyn_obj_open && desktop->play_input_enabled() &&
+               !desktop->pair_half_taken();
     }
     return true;
 }

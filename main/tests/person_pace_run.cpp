@@ -298,6 +298,37 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
         << "the click made as the lesson opened did not reach the game";
 }
 
+// A lesson on its timer waits while the player is between the two clicks of a pair: in the forest
+// by pairs the hint lesson is due just after the first key of the list's pair is clicked, and the
+// second key, clicked a second and a half later, takes the pair all the same (a find that puts the
+// hint's lesson off for minutes); no lesson turns the scene grey meanwhile. Where the hint lesson's
+// OK would have stood, the player presses on the panel, which changes nothing.
+TEST(PersonPaceRun, ALessonDueBetweenTheClicksOfAPairLeavesTheSecondToThePair)
+{
+    constexpr int kKeys[][2] = {{316, 263}, {722, 569}};
+    constexpr int kWindow[] = {700, 240};  // the night sky's blue
+    PacedPlay play;
+    play.wait(25).click(345, 673);  // the task list's lesson, OK
+    play.wait(5).shot("before");
+    // The hint lesson is due 10 s of play after the first closed, at about 35.4 s: the first key
+    // just before, the second once the player has found it.
+    play.wait(4.4).click(kKeys[0][0], kKeys[0][1]);
+    play.wait(1.5).click(kKeys[1][0], kKeys[1][1]);
+    play.wait(3).shot("pair").click(229, 707);
+    play.wait(2).shot("after");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level forest --mode 1", "pair_as_lesson_opens");
+    EXPECT_EQ(run.count("lesson 21 shown"), 0) << run.log;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_GT(look_at(run.picture("pair"), kWindow[0], kWindow[1]).colour,
+              look_at(run.picture("before"), kWindow[0], kWindow[1]).colour / 2)
+        << "a lesson turned the scene grey between the clicks of the pair";
+    // The score's row reads the pair's points ("Score: 0" before).
+    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
+        << "the second click of the pair did not reach the game";
+}
+
 // The hint used: a bar under its button shows the recharge, each find of the list adds a quarter (a fairy
 // comes by meanwhile, whose lesson is read), and four finds charge it again. Not a line of fault
 // in the log meanwhile.
