@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -296,6 +297,51 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
         << "no lesson came";
     EXPECT_GT(differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
         << "the click made as the lesson opened did not reach the game";
+}
+
+// The forester's bonus task done in his order (the bowl, then the pine cone): its prize "+40!"
+// rises from the bonus task's panel as he thanks, and shows whole, clear of his box.
+TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
+{
+    PacedPlay play;
+    play.wait(25).click(356, 657);  // the task list's lesson, OK
+    play.wait(30).click(229, 707);  // the hint's
+    play.wait(20).click(818, 664);  // the clock's
+    play.wait(20).click(110, 170);  // the cup
+    play.wait(30).click(826, 634);  // the score's lesson, OK
+    play.wait(25).click(350, 441);  // the apple
+    play.wait(25).click(804, 598);  // the ghost meter's lesson, OK
+    for (const Click& find : {Click{253, 182, 25}, Click{772, 599, 25}, Click{916, 376, 25}, Click{722, 569, 25}})
+        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
+    play.wait(30).click(335, 479);                    // his two finds, OK
+    play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
+    play.wait(20).click(656, 443);                    // the bowl
+    play.wait(25).click(414, 588);                    // the pine cone: his task done
+    play.wait(1.6).shot("thanks");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forester_prize");
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    // His box (its cream) and the prize (its gold, fading over the dark hut: green about 0.87 of
+    // red, blue under 0.6 of it, unlike the panel's and the box's creams and the box's frame)
+    // along the rows where both stand, left of the table.
+    Tulo::MemoryImage& thanks = run.picture("thanks");
+    const auto prize_gold = [&thanks](int x, int y) {
+        const std::uint32_t p = thanks.GetBits()[y * thanks.GetWidth() + x];
+        const double r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 100 && std::abs(g / r - 0.87) < 0.06 && b / r < 0.6;
+    };
+    int box_left = 1024, prize_right = -1;
+    for (int x = 0; x < 300; ++x)
+        for (int y = 470; y < 506; ++y) {
+            if (pixels_of_colour(thanks, x, y, x + 1, y + 1, 250, 240, 215) > 0)
+                box_left = std::min(box_left, x);
+            if (prize_gold(x, y))
+                prize_right = x;
+        }
+    ASSERT_LT(box_left, 600) << "no thanks box";
+    ASSERT_GE(prize_right, 0) << "no prize";
+    EXPECT_LT(prize_right + 8, box_left) << "the prize runs under the forester's box";
 }
 
 // A lesson on its timer waits while the player is between the two clicks of a pair: in the forest

@@ -202,7 +202,7 @@ TEST_F(ForestLevel, TheForesterComesWithABonusTask)
     EXPECT_EQ(persons[0].image_path, "data/gui/images/forester");
     EXPECT_EQ(persons[0].lang_xml_path, "menu/persons/forester");
     EXPECT_EQ(persons[0].bonus_task_size, 2u);
-    EXPECT_EQ(persons[0].tooltip_position, math::Vector2<int>(170, 40));
+    EXPECT_EQ(persons[0].tooltip_position, math::Vector2<int>(210, 40));  // clear of the prize that rises from the panel
 }
 
 TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjects)
