@@ -20,10 +20,10 @@ std::string slot_suffix(int slot)
     return slot == 1 ? std::string() : "-" + std::to_string(slot);
 }
 
-void say_no_log(const std::string& folder, const std::string& why)
+// Said on the error output: there is no log to say it in.
+void say_no_log(const std::string& why)
 {
-    std::fprintf(stderr, "%s: no log is kept: the log folder \"%s\" %s\n", program_base_file_name("").c_str(),
-                 folder.c_str(), why.c_str());
+    std::fprintf(stderr, "%s: no log is kept: %s\n", program_base_file_name("").c_str(), why.c_str());
 }
 
 RunLogFiles choose_run_log_files()
@@ -31,7 +31,7 @@ RunLogFiles choose_run_log_files()
     RunLogFiles files;
     files.folder = user_log_folder();
     if (files.folder.empty()) {
-        say_no_log("<state home>", "has no home folder to lie in");
+        say_no_log("there is no home folder for the log folder");
         return files;
     }
     const std::string program = program_base_file_name("");
@@ -43,7 +43,8 @@ RunLogFiles choose_run_log_files()
         if (taken == platform::NamedMutex::Result::already_exists)
             continue;
         if (taken == platform::NamedMutex::Result::failed) {
-            say_no_log(files.folder, "cannot be made or locked: " + platform::error_text(platform::last_error()));
+            say_no_log("the log folder \"" + files.folder +
+                       "\" cannot be made or locked: " + platform::error_text(platform::last_error()));
             return files;
         }
         rotate_log_files(files.folder, program + suffix);
@@ -52,7 +53,7 @@ RunLogFiles choose_run_log_files()
         files.profile = files.folder + "profile" + suffix + ".log";
         return files;
     }
-    say_no_log(files.folder, "is in use by " + std::to_string(kSlots) + " other runs");
+    say_no_log("the log folder \"" + files.folder + "\" is in use by " + std::to_string(kSlots) + " other runs");
     return files;
 }
 

@@ -93,6 +93,7 @@ TEST(Program, TwoRunsKeepWholeLogsOfTheirOwn)
         const TempDir root;
         std::vector<std::string> environments;
         std::vector<std::string> user_folders;  // as the program names them in its log
+        std::vector<fs::path> log_folders;       // where each run's log must lie
         for (const char* player : {"ann", "bob"}) {
             const fs::path home = root / player;
             fs::create_directories(home);
@@ -101,9 +102,11 @@ TEST(Program, TwoRunsKeepWholeLogsOfTheirOwn)
                                        "' XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_STATE_HOME='" +
                                        (root / "state").string() + "'");
                 user_folders.push_back((home / "data").string() + "/");
+                log_folders.push_back(root / "state/kovra");
             } else {
                 environments.push_back("HOME='" + (root / "nobody").string() + "' KOVRA_DATA_HOME='" + home.string() + "'");
                 user_folders.push_back(home.string() + "/");
+                log_folders.push_back(home / "state/kovra");
             }
         }
         const std::vector<ProgramRun> runs = run_at_once(game, environments, "--headless --frames 600");
@@ -122,6 +125,7 @@ TEST(Program, TwoRunsKeepWholeLogsOfTheirOwn)
                 if (log.find("System's user path: " + user_folders[i] + "\n") == std::string::npos)
                     continue;
                 ++own;
+                EXPECT_EQ(log_file.parent_path(), log_folders[i]);
                 EXPECT_EQ(broken_lines(log), "") << log_file;
                 EXPECT_EQ(log.find(other), std::string::npos) << "the other run's lines in " << log_file;
                 // The close-down's last save is the run's last line.
