@@ -61,4 +61,16 @@ std::string user_config_home()
     return without_trailing_separators(home) + "/.config";
 }
 
+std::string user_state_home()
+{
+    if (const char* value = std::getenv("KOVRA_DATA_HOME"); value && value[0] != '\0')
+        return without_trailing_separators(value) + "/state";
+    if (const char* value = std::getenv("XDG_STATE_HOME"); value && value[0] == '/')
+        return without_trailing_separators(value);
+    const std::string home = home_folder();
+    if (home.empty())
+        return {};
+    return without_trailing_separators(home) + "/.local/state";
+}
+
 }  // namespace platform

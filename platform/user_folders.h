@@ -19,4 +19,10 @@ namespace platform {
 // the home folder followed by "/.config". Empty when there is no home; not created.
 [[nodiscard]] std::string user_config_home();
 
+// The folder for what the user's runs leave behind (their logs): when KOVRA_DATA_HOME is set,
+// its "state" sub-folder (the runs of one test home keep apart from another's); else
+// $XDG_STATE_HOME when absolute; else the home folder followed by "/.local/state". Empty when
+// there is no home; not created.
+[[nodiscard]] std::string user_state_home();
+
 }  // namespace platform

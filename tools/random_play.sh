@@ -162,7 +162,8 @@ while [ -z "$failure" ]; do
       >"$run/round-$round.out" 2>&1)
   fi
   status=$?
-  [ -f "$run/kovra.log" ] && mv "$run/kovra.log" "$run/round-$round.log"
+  # The round's log, from the user folder's log folder (each round has its own home).
+  [ -f "$run/home/state/kovra/kovra.log" ] && mv "$run/home/state/kovra/kovra.log" "$run/round-$round.log"
   ran=$(sed -n 's/^kovra: [a-z]* run of \([0-9]*\) steps ended.*/\1/p' "$run/round-$round.out" | tail -n 1)
   echo "random_play: round $round (input seed $round_seed, $seconds s${round_options[*]+, ${round_options[*]}}): $(grep '^kovra: .* run of' "$run/round-$round.out" | tail -n 1 || true)"
   if grep -q '^kovra: hang' "$run/round-$round.out"; then

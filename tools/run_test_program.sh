@@ -5,7 +5,7 @@
 #   tools/run_test_program.sh [--expect REGEX] [--game DATA] [--window] -- PROGRAM [ARGUMENTS]
 # --game DATA: the program runs as a copy (a link where the file system allows) beside a link
 #   to the data folder DATA and is given "--data <folder>/data", so that its settings beside the
-#   program and the logs it writes into the game folder are its own.
+#   program are its own (its logs go to the user folder's "state/").
 # --window: the program runs in a window on a virtual X server (xvfb-run).
 # Passes (status 0) when the program ends with status 0 and, with --expect, printed a line that
 # matches REGEX (grep -E). Its output is shown either way.

@@ -3,6 +3,7 @@
 #include "base/log/log.h"
 #include "base/debug/profile_node.h"
 #include "base/debug/profile_report.h"
+#include "base/log/run_log_files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -217,9 +218,12 @@ void profiler_write_report(std::ostream& out, float threshold)
 
 void profiler_write_report(float threshold)
 {
-    std::ofstream out("profile.log", std::ios::out | std::ios::trunc);
-    if (!out) {
-        warning_log << "cannot create \"profile.log\"" << std::endl;
+    const std::string& path = run_log_files().profile;
+    std::ofstream out;
+    if (!path.empty())
+        out.open(path, std::ios::out | std::ios::trunc);
+    if (!out.is_open()) {
+        warning_log << "cannot create \"" << (path.empty() ? "profile.log" : path) << "\"" << std::endl;
         return;
     }
     profiler_write_report(out, threshold);

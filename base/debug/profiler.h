@@ -40,8 +40,9 @@ private:
 // Zeroes the counters of every thread's tree; open regions restart with a count of 1.
 void profiler_reset();
 
-// Writes "profile.log" in the current folder: each thread's tree, leaving out regions below
-// `threshold` percent of the thread's time unless marked. Counts nothing twice.
+// Writes this run's "profile.log" in the user's log folder (run_log_files.h): each thread's
+// tree, leaving out regions below `threshold` percent of the thread's time unless marked.
+// Counts nothing twice.
 void profiler_write_report(float threshold);
 // The same report into a stream.
 void profiler_write_report(std::ostream& out, float threshold);

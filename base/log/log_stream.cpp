@@ -1,5 +1,6 @@
 #include "base/log/log_stream.h"
 
+#include "base/log/run_log_files.h"
 #include "base/process_paths.h"
 
 #include <atomic>
@@ -46,7 +47,8 @@ LogStream* default_log_stream()
     // Never destroyed: channels of other globals may still write while those are destroyed.
     // The buffer gets its file without its lock: the log lock is held here, and it is never
     // taken before a buffer's lock (see LogChannel::record).
-    auto* buffer = new LogFileBuf(log_file_name().c_str(), output_truncate | stream_output_bit);
+    // The file is this run's own in the user's log folder (made and rotated here, logging nothing).
+    auto* buffer = new LogFileBuf(run_log_files().log.c_str(), output_truncate | stream_output_bit);
     auto* stream = new LogStream(buffer);
     g_default_stream.store(stream);
     std::atexit(flush_logs_at_exit);

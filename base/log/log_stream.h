@@ -1,6 +1,7 @@
 #pragma once
 // An output stream over a LogFileBuf, and the program's default log: one stream whose file is
-// "<program>.log" in the current folder, created (truncated) at its first flush.
+// this run's own "<program>.log" in the user's log folder (run_log_files.h), created at its
+// first flush.
 
 #include "base/log/log_file_buf.h"
 
@@ -38,11 +39,11 @@ private:
 };
 
 // The stream of the default log, created with its buffer on the first call (file
-// log_file_name(), mode output + truncate; nothing is opened yet). Kept to the end of the
+// run_log_files().log, mode output + truncate; nothing is opened yet). Kept to the end of the
 // process; what is still buffered at exit is written out.
 LogStream* default_log_stream();
 // "<program base name>.log" and "<program base name>.log.ini" ("_kovra" when the program's
-// path is unknown); no folder, so both lie in the current folder.
+// path is unknown), without a folder: the settings file is read from the current folder.
 const std::string& log_file_name();
 const std::string& log_settings_file_name();
 // The process-wide log lock: guards the default stream's creation, the fetching of a channel's

@@ -1,8 +1,11 @@
 #pragma once
 // Runs a check in a fresh process (gtest's threadsafe death-test style re-runs the test
-// binary) whose current folder is a new temporary folder: the default log, its settings file
-// and the settings registry start from nothing there, as at a program's start.
+// binary) whose current folder and user folder (KOVRA_DATA_HOME) are a new temporary folder:
+// the default log (in the user's log folder below it, run_log_files.h), its settings file (in
+// the current folder) and the settings registry start from nothing there, as at a program's
+// start.
 
+#include "base/log/run_log_files.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@ using FreshProcessCheck = std::function<std::string(const platform::testing::Tem
         platform::testing::TempDir folder;
         const auto previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.path());
+        ::setenv("KOVRA_DATA_HOME", folder.path().c_str(), 1);
         failure = check(folder);
         std::filesystem::current_path(previous);
     }
@@ -38,6 +43,12 @@ inline void expect_in_fresh_process(const FreshProcessCheck& check)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_fresh_process_check(check), ::testing::ExitedWithCode(0), "");
+}
+
+// What the fresh process's default log holds so far.
+inline std::string default_log_text()
+{
+    return platform::testing::TempDir::read(kovra::run_log_files().log);
 }
 
 // "expected" against "actual", for the checks' messages.

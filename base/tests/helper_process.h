@@ -1,8 +1,10 @@
 #pragma once
-// Runs the test helper program in a folder of its own and collects what it leaves behind.
+// Runs the test helper program in a folder of its own, which is its user folder too (its logs
+// go to "state/base_test_helper/" below it), and collects what it leaves behind.
 
 #include "platform/testing/temp_dir.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,7 +25,7 @@ inline HelperRun run_helper(const char* mode, const platform::testing::TempDir& 
     const std::string folder_text = folder.path().string();
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder_text.c_str()) != 0)
+        if (chdir(folder_text.c_str()) != 0 || setenv("KOVRA_DATA_HOME", folder_text.c_str(), 1) != 0)
             _exit(126);
         const int out = open("output.txt", O_CREAT | O_WRONLY | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
@@ -35,7 +37,7 @@ inline HelperRun run_helper(const char* mode, const platform::testing::TempDir& 
     }
     HelperRun run;
     waitpid(child, &run.wait_status, 0);
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
         if (entry.path().filename() == "output.txt" || entry.path().extension() == ".log")
             run.log += platform::testing::TempDir::read(entry.path());
     return run;

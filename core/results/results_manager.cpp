@@ -52,6 +52,23 @@ ResultsManager::ResultsManager(std::string path, std::uint32_t limit) : m_file(s
 
 std::uint32_t ResultsManager::add_game_result(const std::string& key, const ResultEntry& entry)
 {
+    const std::uint32_t place = enter_game_result(key, entry);
+    if (place != 0)
+        save();
+    return place;
+}
+
+void ResultsManager::add_game_results(const std::string& key, const std::vector<ResultEntry>& entries)
+{
+    bool changed = false;
+    for (const ResultEntry& entry : entries)
+        changed = enter_game_result(key, entry) != 0 || changed;
+    if (changed)
+        save();
+}
+
+std::uint32_t ResultsManager::enter_game_result(const std::string& key, const ResultEntry& entry)
+{
     if (!KOVRA_EXPECT(entry.result()))
         return 0;
     bool kept = true;
@@ -66,7 +83,6 @@ std::uint32_t ResultsManager::add_game_result(const std::string& key, const Resu
     } else {
         m_tables.emplace(key, Table{entry});  // a new table is not trimmed
     }
-    save();
 
     // A row that tied with earlier rows shares the place of the first of them; a row that did
     // not stay has no place, even when a row of equal rank is still there.
@@ -104,10 +120,20 @@ void ResultsManager::clear()
 
 void ResultsManager::add_level_result(const std::shared_ptr<LevelResultBase>& result)
 {
-    if (!KOVRA_EXPECT(result))
-        return;
-    m_level_results[result->level_id()].push_back(result);
-    save();
+    add_level_results({result});
+}
+
+void ResultsManager::add_level_results(const LevelResults& results)
+{
+    bool changed = false;
+    for (const auto& result : results) {
+        if (!KOVRA_EXPECT(result))
+            continue;
+        m_level_results[result->level_id()].push_back(result);
+        changed = true;
+    }
+    if (changed)
+        save();
 }
 
 std::vector<std::shared_ptr<ScoreLevelResult>> ResultsManager::level_results(BasicStrDup<char> level_id,

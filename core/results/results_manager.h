@@ -2,8 +2,8 @@
 // The game's records: best-results tables, where each finished game enters with the player's
 // name and result and only the best rows stay, and the level results, every score a player
 // made in each level. Both live in memory and in one results file, rewritten after every
-// change; a damaged file is kept aside as "<file>.bad", and one that could be neither read nor
-// kept aside is never written over.
+// change (once for rows added together, never when nothing changed); a damaged file is kept
+// aside as "<file>.bad", and one that could be neither read nor kept aside is never written over.
 
 #include "base/text/str_dup.h"
 #include "core/results/level_result_base.h"
@@ -53,9 +53,11 @@ public:
     [[nodiscard]] const std::string& load_problem() const { return m_file.problem(); }
 
     // Enters the row in the key's table after the rows that rank equal to it, keeps the best
-    // `limit` rows and saves. Answers the 1-based place of the first row that ranks equal to
-    // the new one, or 0 when the new row did not stay in the table.
+    // `limit` rows and saves when the row stayed. Answers the 1-based place of the first row
+    // that ranks equal to the new one, or 0 when the new row did not stay in the table.
     std::uint32_t add_game_result(const std::string& key, const ResultEntry& entry);
+    // Enters the rows in turn as add_game_result does, and saves once when any of them stayed.
+    void add_game_results(const std::string& key, const std::vector<ResultEntry>& entries);
     // Copies of the first `count` rows of the key's table, best first; empty without table.
     [[nodiscard]] std::vector<ResultEntry> game_results(const std::string& key, std::uint32_t count) const;
     // Empties both records and saves.
@@ -63,6 +65,8 @@ public:
 
     // Appends the result to the list of its level and saves; a null result is refused.
     void add_level_result(const std::shared_ptr<LevelResultBase>& result);
+    // Appends the results in turn and saves once when any was taken; null ones are refused.
+    void add_level_results(const LevelResults& results);
     // The level's scores, highest first (equal scores in the order they were added), at most
     // `count` of them; results of other kinds are left out.
     [[nodiscard]] std::vector<std::shared_ptr<ScoreLevelResult>> level_results(BasicStrDup<char> level_id,
@@ -78,6 +82,9 @@ public:
     bool load();
 
 private:
+    // add_game_result without the save.
+    std::uint32_t enter_game_result(const std::string& key, const ResultEntry& entry);
+
     PlayerFile m_file;
     std::uint32_t m_limit = 0;
     std::map<std::string, Table> m_tables;

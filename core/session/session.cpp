@@ -10,6 +10,8 @@
 
 #include "platform/text.h"
 
+#include <vector>
+
 namespace kovra::game::core {
 
 Session::Session(std::unique_ptr<Session_Impl_> impl) : m_impl(std::move(impl)) {}
@@ -107,14 +109,16 @@ void Session::fill_default_best_results()
     const SkinAttributes* skin = main_skin_attributes();
     if (!skin)
         return;
+    std::vector<ResultEntry> rows;
     for (int n = 1;; ++n) {
         const std::string path = "menu/best-results/default/player" + std::to_string(n);
         if (!skin->attribute_exist(path, "score"))
             break;
         const int score = skin->int_value(path, "score");
         const std::string name = platform::utf16_to_ansi(skin->text(path));
-        add_result(ResultEntry(name, std::make_shared<GameScoreResult>(score)));
+        rows.emplace_back(name, std::make_shared<GameScoreResult>(score));
     }
+    m_impl->m_results.add_game_results(kBestResultsTableKey, rows);  // one write for the whole table
 }
 
 const FoulSettings& Session::foul() const

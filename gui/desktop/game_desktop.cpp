@@ -207,9 +207,11 @@ bool GameDesktop::prepare_game()
         const std::int32_t base = impl.game.marking().result_default();
         const std::int32_t delta = impl.game.marking().result_default_delta();
         const std::string name = platform::utf16_to_ansi(player);
+        core::ResultsManager::LevelResults defaults;
         for (std::int32_t k = 1; k <= 10; ++k)
-            session.results_manager().add_level_result(std::make_shared<core::ScoreLevelResult>(
-                BasicStrDup<char>(name + std::to_string(k)), level_id, base + (k - 1) * delta));
+            defaults.push_back(std::make_shared<core::ScoreLevelResult>(BasicStrDup<char>(name + std::to_string(k)),
+                                                                       level_id, base + (k - 1) * delta));
+        session.results_manager().add_level_results(defaults);  // one write for the ten
     }
 
     impl.level_started = true;

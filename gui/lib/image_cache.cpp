@@ -13,6 +13,14 @@ namespace kovra::game::lib {
 
 namespace {
 
+// Whether the last part of the path has an extension, as the image readers split names.
+bool has_extension(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && (separator == std::string::npos || dot > separator);
+}
+
 // The loader may be asked from the level loading worker while the main thread installs one.
 std::mutex loader_mutex;
 
@@ -55,9 +63,11 @@ std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& pat
     auto image = loader ? loader(path) : load_image_file(path);
     cache[path] = image;
     if (report) {
-        const bool png_exists = p_FileExists((path + ".png").c_str());
+        // The file the loader reads first: a name without an extension is looked for as a PNG.
+        const std::string file = has_extension(path) ? path : path + ".png";
+        const bool exists = p_FileExists(file.c_str());
         info_log << "current_directory = \"" << current_directory() << "\")" << std::endl;
-        info_log << "p_FileExists(" << path << ".png) = " << (png_exists ? 1 : 0) << std::endl;
+        info_log << "p_FileExists(" << file << ") = " << (exists ? 1 : 0) << std::endl;
         if (!image)
             report_expectation(("Could not load image: " + path).c_str());
     }

@@ -28,8 +28,9 @@ void set_image_loader(ImageLoader loader);
 [[nodiscard]] std::shared_ptr<Tulo::Image> load_image_file(const std::string& path);
 
 // The cached entry of the path (also an empty one), else the loaded image, cached either way.
-// With report set, two diagnostic lines (the current folder, whether "<path>.png" exists) are
-// logged and a failed load is reported as "EXPECT: Could not load image: <path>".
+// With report set, two diagnostic lines (the current folder, whether the file exists: the path
+// as named, or "<path>.png" when it has no extension) are logged and a failed load is reported
+// as "EXPECT: Could not load image: <path>".
 [[nodiscard]] std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path, bool report = false);
 // Whether the exact path has an entry, an empty one included.
 [[nodiscard]] bool has_image(const ImageCache& cache, const std::string& path);

@@ -89,7 +89,7 @@ TEST(CreditsMusicRun, TheCreditsPlayTheirModuleTuneAndTheMenuItsOwnMusicAgain)
     const std::string& output = run.output;
     ASSERT_EQ(run.exit_code, 0) << output;
     ASSERT_NE(output.find("headless run of 800 steps ended"), std::string::npos) << output;
-    const std::string log = kovra::game::testing::file_bytes(folder / "kovra.log");
+    const std::string log = kovra::game::testing::file_bytes(game.log_path());
     EXPECT_NE(log.find("pushed class kovra::game::gui::CreditsScreen"), std::string::npos) << log;
     EXPECT_EQ(log.find("] error"), std::string::npos) << log;
     EXPECT_EQ(log.find("EXPECT"), std::string::npos) << log;

@@ -50,7 +50,7 @@ DamagedFilesRun run_on_data_copy(const fs::path& root, const fs::path& home, con
         const int status = pclose(pipe);
         run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    run.log = kovra::game::testing::file_bytes(root / "kovra.log");
+    run.log = kovra::game::testing::file_bytes(kovra::game::testing::program_log_in(home));
     return run;
 }
 

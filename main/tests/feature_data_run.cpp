@@ -95,7 +95,7 @@ FeatureRun run_program(const fs::path& folder, const std::string& arguments, std
             run.exit_code = 128 + WTERMSIG(status);
     }
     EXPECT_EQ(run.exit_code, 0) << arguments << "\n" << run.output;
-    run.troubles = trouble_lines_of(folder / "kovra.log");
+    run.troubles = trouble_lines_of(kovra::game::testing::program_log_in(folder / "home"));
     return run;
 }
 

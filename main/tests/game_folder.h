@@ -1,8 +1,8 @@
 #pragma once
 // A game folder of one test's own, for runs of the program: the program beside its data (the
-// build's data linked in, or a copy the test may change), its user folder, and its logs, which
-// the game writes into its current folder, the data folder's parent. Its settings beside the
-// program are its own too. Nothing in it is shared with another test's run.
+// build's data linked in, or a copy the test may change) and its user folder, where the game
+// writes its logs too (below "state/kovra/"). Its settings beside the program are its own too.
+// Nothing in it is shared with another test's run.
 
 #include "platform/process_paths.h"
 #include "platform/testing/temp_dir.h"
@@ -44,6 +44,13 @@ inline std::filesystem::path program_in(const std::filesystem::path& folder)
     return folder / program.filename();
 }
 
+// The log of the last run of the program with that user folder (KOVRA_DATA_HOME), when no other
+// run used the folder beside it.
+inline std::filesystem::path program_log_in(const std::filesystem::path& home)
+{
+    return home / "state/kovra/kovra.log";
+}
+
 class GameFolder {
 public:
     enum class Data { linked, copied };
@@ -66,7 +73,8 @@ public:
     // The player's files below the user folder (company, product, publisher's folder).
     [[nodiscard]] std::filesystem::path user_folder() const { return home() / "Kovratown4/Kovra/Kovra"; }
     [[nodiscard]] std::filesystem::path program() const { return path() / std::filesystem::path(KOVRA_PROGRAM).filename(); }
-    [[nodiscard]] std::string log() const { return platform::testing::TempDir::read(path() / "kovra.log"); }
+    [[nodiscard]] std::filesystem::path log_path() const { return program_log_in(home()); }
+    [[nodiscard]] std::string log() const { return platform::testing::TempDir::read(log_path()); }
 
     // Runs the program on this folder's data and user folder with the arguments (shell words; a
     // later "--data" names another data folder) and waits for its end. The launcher (shell

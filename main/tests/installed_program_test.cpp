@@ -1,6 +1,7 @@
 // The program as `cmake --install` lays it out under a prefix of the test's own: the program, its
 // modules, its data, the desktop entry and the icon are there, and the program runs from there
-// with the prefix read-only, started from another folder, writing only into the user's folders.
+// with the prefix read-only, started from another folder (read-only too), writing only into the
+// user's folders, its logs included.
 
 #include "main/tests/game_folder.h"
 
@@ -61,9 +62,9 @@ TEST(Program, TheInstalledProgramRunsFromItsReadOnlyPrefix)
     const platform::testing::TempDir root;
     const fs::path prefix = root / "prefix";
     const fs::path home = root / "home";
-    const fs::path started_in = root / "started_in";
+    // The folder the player starts it from lies in the read-only prefix too.
+    const fs::path started_in = prefix / "started_in";
     fs::create_directories(home);
-    fs::create_directories(started_in);
 
     const ProgramRun install = shell_output(std::string("'") + KOVRA_CMAKE_COMMAND + "' --install '" + KOVRA_BUILD_DIR +
                                   "' --prefix '" + prefix.string() + "'");
@@ -79,6 +80,7 @@ TEST(Program, TheInstalledProgramRunsFromItsReadOnlyPrefix)
 
     // Read-only for everyone, root included: the preloaded file system refuses every write below
     // the prefix (file_fault_preload.cpp), and the folder's rights say so too.
+    fs::create_directories(started_in);
     const std::map<std::string, std::string> installed = prefix_tree(prefix);
     ASSERT_EQ(std::system(("chmod -R a-w '" + prefix.string() + "'").c_str()), 0);
     const std::string environment = "cd '" + started_in.string() + "' && env HOME='" + home.string() +
@@ -100,6 +102,11 @@ TEST(Program, TheInstalledProgramRunsFromItsReadOnlyPrefix)
     EXPECT_TRUE(fs::is_empty(started_in)) << "the run wrote into the folder it was started in";
     EXPECT_TRUE(fs::is_regular_file(home / "Kovratown4/Kovra/Kovra/config/config_user.cfg.xml"))
         << "the player's settings are not in the user's folder";
+    // The logs go to the user's log folder, whole: none was lost on the read-only folders.
+    const std::string log = platform::testing::TempDir::read(home / "state/kovra/kovra.log");
+    EXPECT_TRUE(log.starts_with("[CorvelWrapper.PathManager] Postfix: ")) << log;
+    EXPECT_TRUE(log.ends_with("config_user.cfg.xml.tmp' file opened.\n")) << log;
+    EXPECT_TRUE(platform::testing::TempDir::read(home / "state/kovra/profile.log").starts_with("Time lost on profile: "));
 }
 
 }  // namespace

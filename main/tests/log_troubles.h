@@ -1,7 +1,7 @@
 #pragma once
 // The lines of a program log that report an error, a failed expectation, a missing font, a piece
-// not wired, a file that could not be opened or a resource group the data does not declare, less
-// those a run expects.
+// not wired, a file that could not be opened or looked for in vain, or a resource group the data
+// does not declare, less those a run expects.
 
 #include <sstream>
 #include <string>
@@ -17,6 +17,7 @@ inline std::vector<std::string> log_troubles(const std::string& log, const std::
         const bool trouble = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
                              line.find("Cannot open") != std::string::npos || line.find("not wired") != std::string::npos ||
                              line.find("no manifest declares") != std::string::npos ||
+                             (line.find("p_FileExists(") != std::string::npos && line.ends_with(") = 0")) ||
                              (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
         bool known = false;
         for (const std::string& e : expected)

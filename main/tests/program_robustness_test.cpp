@@ -858,7 +858,7 @@ TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPla
         ~Resume() { kill(pid, SIGCONT); }
     } const resume{first};
     const std::map<fs::path, std::string> before = user_files(home.path());
-    const std::string log_before = robust_run_log({work.path()});
+    const std::string log_before = robust_run_log({home.path()});
 
     const fs::path script = work / "wait.script";
     std::ofstream(script) << "wait 1000\n";
@@ -892,7 +892,7 @@ TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPla
             << refused.output;
         EXPECT_EQ(refused.output.find("steps ended"), std::string::npos) << refused.output;
         EXPECT_TRUE(user_files(home.path()) == before) << "the refused run wrote in the user folder";
-        EXPECT_EQ(robust_run_log({work.path()}), log_before) << "the refused run wrote the log";
+        EXPECT_EQ(robust_run_log({home.path()}), log_before) << "the refused run wrote the log";
     }
 
     kill(first, SIGCONT);

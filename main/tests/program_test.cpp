@@ -120,7 +120,10 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         if (c.user_folder_untouched) {
-            EXPECT_TRUE(fs::is_empty(game.home())) << run.output;
+            // The log tells of the failure, in the log folder; nothing of the player's is made.
+            for (const fs::directory_entry& entry : fs::directory_iterator(game.home()))
+                EXPECT_EQ(entry.path(), game.home() / "state") << run.output;
+            EXPECT_NE(game.log().find(c.message), std::string::npos) << game.log();
         }
         EXPECT_FALSE(fs::exists(game.user_folder() / "saves/stats.dat"));
     }
@@ -264,6 +267,7 @@ TEST(Program, ABadOptionIsNamed)
         EXPECT_NE(run.output.find("usage: kovra"), std::string::npos) << run.output;
     }
     EXPECT_FALSE(fs::exists(game.path() / "kovra.log"));
+    EXPECT_FALSE(fs::exists(game.log_path()));
 }
 
 // --help and --version answer on stdout and end at once, touching nothing: the version is the
@@ -293,14 +297,18 @@ TEST(Program, HelpAndVersionAnswerAndEnd)
 }
 
 // The data folder beside the program is a link (as in a game folder that shares a data tree):
-// the game runs in the program's folder all the same, and writes its logs there.
-TEST(Program, ADataFolderLinkedBesideTheProgramKeepsTheLogsBesideIt)
+// the game runs in the program's folder all the same, and writes its logs into the user's
+// folders, never beside the program.
+TEST(Program, ADataFolderLinkedBesideTheProgramKeepsTheLogsInTheUserFolder)
 {
     const GameFolder game;
     ASSERT_TRUE(fs::is_symlink(game.data()));
     const ProgramRun run = game.run_as_installed("--headless --frames 20");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_FALSE(game.log().empty()) << run.output;
+    for (const char* beside : {"kovra.log", "profile.log"})
+        EXPECT_FALSE(fs::exists(game.path() / beside)) << beside;
+    EXPECT_TRUE(fs::is_regular_file(game.log_path().parent_path() / "profile.log"));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(ProgramWiring, TheGameStartsFromItsPackFile)
         << run.output;
     // The same menu as a game with its files on the disk shows, and nothing was missed.
     kovra::testing::expect_reference(reference_folder(), "program_menu.png", kovra::game::testing::png_picture(menu));
-    std::istringstream log(kovra::game::testing::file_bytes(game.path() / "kovra.log"));
+    std::istringstream log(kovra::game::testing::file_bytes(kovra::game::testing::program_log_in(home.path())));
     for (std::string line; std::getline(log, line);)
         for (const char* trouble : {"Cannot open", "error", "EXPECT", "cannot be"})
             EXPECT_EQ(line.find(trouble), std::string::npos) << line;

@@ -296,14 +296,14 @@ struct RiverReplay {
     std::map<std::string, fs::path> shots;
 };
 
-// The real program, in its game folder (its log is written there, its data folder leads to the
-// build's), from a fresh user folder: the level started and the steps run, with the demo
+// The real program, in its game folder (its data folder leads to the build's), from a fresh user
+// folder (where its log is written): the level started and the steps run, with the demo
 // replayed when one is given, and a picture taken at each named step.
 RiverReplay run_river(const testing::GameFolder& game, std::uint64_t steps, const fs::path& demo = {},
                       const std::map<std::string, std::uint64_t>& marks = {})
 {
     RiverReplay replay;
-    replay.log = game.path() / "kovra.log";
+    replay.log = game.log_path();
     replay.user_folder = game.user_folder();
     std::string shots;
     for (const auto& [name, step] : marks) {

@@ -58,4 +58,26 @@ TEST(UserFolders, DataHomeFromTheEnvironment)
     }
 }
 
+// The logs follow a test's own home, so that runs with different homes never share one.
+TEST(UserFolders, StateHomeFromTheEnvironment)
+{
+    const struct {
+        const char* kovra;
+        const char* xdg;
+        const char* home;
+        const char* expect;
+    } cases[] = {
+        {"/t/kovra/", "/t/xdg", "/t/home", "/t/kovra/state"},
+        {nullptr, "/t/xdg/", "/t/home", "/t/xdg"},
+        {"", "/t/xdg", "/t/home", "/t/xdg"},
+        {nullptr, "relative/xdg", "/t/home", "/t/home/.local/state"},
+        {nullptr, nullptr, "/t/home/", "/t/home/.local/state"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expect);
+        const ScopedEnvironment kovra("KOVRA_DATA_HOME", c.kovra), xdg("XDG_STATE_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(platform::user_state_home(), c.expect);
+    }
+}
+
 }  // namespace

@@ -224,7 +224,7 @@ TEST(Profiler, RunWritesProfileLogWithCalibrationNode)
     const auto run = kovra::testing::run_helper("profile", folder);
     ASSERT_FALSE(kovra::testing::failed(run.wait_status)) << run.log;
 
-    const std::string text = platform::testing::TempDir::read(folder / "profile.log");
+    const std::string text = platform::testing::TempDir::read(folder / "state/base_test_helper/profile.log");
     EXPECT_EQ(text.rfind("Time lost on profile: ", 0), 0u) << text;
     EXPECT_NE(line_of(text, "all").find("all: 100.00%["), std::string::npos) << text;
     EXPECT_NE(line_of(text, "  Main").find(". n: 1. "), std::string::npos) << text;

@@ -123,7 +123,7 @@ TEST(StreamLogLines, DamagedInputIsLoggedWordForWord)
             if (c.legacy)
                 in.read_header();
             std::unique_ptr<Object> object(in.read_object());
-            const std::string log = TempDir::read(folder / kovra::log_file_name());
+            const std::string log = kovra::testing::default_log_text();
             failures += kovra::testing::compare_text(c.what, c.lines, log.substr(std::min(logged, log.size())));
             logged = log.size();
         }
@@ -155,6 +155,6 @@ TEST(StreamLogLines, FailedWritesOfFactoryReferences)
         const std::string expected = "[kovra.io] error: Failed to write factory id.\n"
                                      "[kovra.io] error: Failed to write factory name.\n";
         return failures + kovra::testing::compare_text("log", expected + expected,
-                                                       TempDir::read(folder / kovra::log_file_name()));
+                                                       kovra::testing::default_log_text());
     });
 }

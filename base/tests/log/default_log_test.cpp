@@ -1,6 +1,7 @@
 #include "base/log/log.h"
 #include "base/log/log_settings.h"
 #include "base/log/report.h"
+#include "base/log/run_log_files.h"
 
 #include "base/tests/fresh_process.h"
 
@@ -19,15 +20,20 @@ using platform::testing::TempDir;
 using testing::compare_text;
 using testing::expect_in_fresh_process;
 
-std::string default_log_text(const TempDir& folder)
-{
-    return TempDir::read(folder / log_file_name());
-}
-
-TEST(DefaultLog, IsNamedAfterTheProgramInTheCurrentFolder)
+// The log lies in the user's log folder, below the user folder a test names; its settings file
+// is read from the current folder.
+TEST(DefaultLog, IsNamedAfterTheProgramInTheUsersLogFolder)
 {
     EXPECT_EQ(log_file_name(), "base_tests.log");
     EXPECT_EQ(log_settings_file_name(), "base_tests.log.ini");
+    expect_in_fresh_process([](const TempDir& folder) {
+        error_log << "here" << std::endl;
+        const std::string logs = (folder / "state/base_tests/").string();
+        return compare_text("log", logs + "base_tests.log", run_log_files().log) +
+               compare_text("profile", logs + "profile.log", run_log_files().profile) +
+               compare_text("text", "[] error: here\n", TempDir::read(logs + "base_tests.log")) +
+               (std::filesystem::exists(folder / log_file_name()) ? "written in the current folder\n" : "");
+    });
 }
 
 TEST(DefaultLog, WithoutSettingsFileEveryRecordOfEveryChannelIsWritten)
@@ -41,7 +47,7 @@ TEST(DefaultLog, WithoutSettingsFileEveryRecordOfEveryChannelIsWritten)
         info_log.record(7) << "info" << std::endl;
         return compare_text("log", "[kovra.io] deep trace\n[kovra.io] warning: Object skipped.\n"
                                    "[] error: plain error\n[] info\n",
-                            default_log_text(folder));
+                            testing::default_log_text());
     });
 }
 
@@ -61,7 +67,7 @@ TEST(DefaultLog, SettingsFileIsReadAtTheFirstRecord)
         info_log << "dropped by \"!\"" << std::endl;
         LogChannel later("made.later", LogChannel::warning_flag);
         later << "kept" << std::endl;
-        return compare_text("log", "[kovra.io] error: kept\n[made.later] warning: kept\n", default_log_text(folder));
+        return compare_text("log", "[kovra.io] error: kept\n[made.later] warning: kept\n", testing::default_log_text());
     });
 }
 
@@ -72,7 +78,7 @@ TEST(DefaultLog, MalformedSettingsFileNeverStopsLogging)
         LogChannel io("kovra.io", LogChannel::error_flag);
         io << "still written" << std::endl;
         std::string failure =
-            compare_text("log", "[kovra.io] error: still written\n", default_log_text(folder));
+            compare_text("log", "[kovra.io] error: still written\n", testing::default_log_text());
         if (global_log_settings().off != 0 || LogOffGuard::active())
             failure += "logging left off";
         return failure;
@@ -93,7 +99,7 @@ TEST(DefaultLog, FailedExpectationsWriteOneRecordEach)
         std::string failure = passed == 1 ? "" : "wrong results of KOVRA_EXPECT\n";
         return failure + compare_text("log", "[] error: EXPECT: sender\n[] error: EXPECT: sender\n"
                                              "[] error: EXPECT: sender\n",
-                                      default_log_text(folder));
+                                      testing::default_log_text());
     });
 }
 
@@ -109,7 +115,7 @@ TEST(DefaultLog, FatalErrorWritesAThreeLineRecordAndThrows)
                                 "[exception] error: class std::runtime_error\n" + indent +
                                     "    .\\main\\GameApp(115) : kovra::GameApp::read_product_name : \n" + indent +
                                     "    Cannot open product.xml\n",
-                                default_log_text(folder)) +
+                                testing::default_log_text()) +
                    compare_text("what", "Cannot open product.xml", e.what());
         }
         return std::string("nothing thrown");
@@ -121,17 +127,17 @@ TEST(DefaultLog, FlushLogsWritesTextNotYetFlushed)
     expect_in_fresh_process([](const TempDir& folder) {
         LogChannel channel("crash.site", LogChannel::error_flag);
         channel << "last words\n";  // no flush: still in the buffer
-        std::string failure = compare_text("before", "", default_log_text(folder));
+        std::string failure = compare_text("before", "", testing::default_log_text());
         if (!flush_logs())
             failure += "flush_logs failed\n";
-        return failure + compare_text("after", "[crash.site] error: last words\n", default_log_text(folder));
+        return failure + compare_text("after", "[crash.site] error: last words\n", testing::default_log_text());
     });
 }
 
 TEST(DefaultLog, LogFileThatCannotBeCreatedDropsTextQuietly)
 {
     expect_in_fresh_process([](const TempDir& folder) {
-        std::filesystem::create_directory(folder / log_file_name());  // a folder of that name
+        std::filesystem::create_directories(run_log_files().log);  // a folder of that name
         error_log << "nowhere to go" << std::endl;
         error_log << "again" << std::endl;
         LogStream* stream = error_log.stream();
@@ -175,7 +181,7 @@ TEST(DefaultLog, RecordOpenedWhileHoldingAnotherNeverDeadlocks)
             held << std::endl;
         }
         other.join();
-        const std::string log = default_log_text(folder);
+        const std::string log = testing::default_log_text();
         return log.find("[inner] warning: inner text") != std::string::npos &&
                        log.find("[] error: other thread") != std::string::npos
                    ? std::string()

@@ -118,7 +118,7 @@ TEST(ReportError, BoxEndsWithTheRecentLinesOfTheInfoLog)
 
         for (int i = 1; i <= 30; ++i)
             info_log << "line " << i << std::endl;
-        std::string expected = "Cannot go on\n\nRecent log entries (\"base_tests.log\"):\n";
+        std::string expected = "Cannot go on\n\nRecent log entries (\"" + run_log_files().log + "\"):\n";
         for (int i = 22; i <= 30; ++i)
             expected += "[] line " + std::to_string(i) + "\n";
         expected += "\nsee the manual";
@@ -136,9 +136,9 @@ TEST(ReportError, UnreadableLogGivesTheHeadingAlone)
         ReportBoxRecorder box;
         platform::set_message_box_handler(box.handler());
         info_log << "written" << std::endl;
-        std::filesystem::remove(folder / log_file_name());
+        std::filesystem::remove(run_log_files().log);
         report_error("Oops", "Error", 0);
-        return compare_text("box", "Oops\n\nRecent log entries (\"base_tests.log\"):\n\n", box.text);
+        return compare_text("box", "Oops\n\nRecent log entries (\"" + run_log_files().log + "\"):\n\n", box.text);
     });
 }
 
@@ -155,7 +155,7 @@ TEST(ReportError, FailingBoxIsLoggedAndCountsAsCancel)
                compare_text("log",
                             "[] error: k::report_error() failed with std::exception: no display\n"
                             "[] error: k::report_error() failed\n",
-                            TempDir::read(folder / log_file_name()));
+                            testing::default_log_text());
     });
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,57 @@ TEST_F(ResultsManagerTest, DamagedFileIsKeptAsideUntilSomethingChanges)
     EXPECT_EQ(manager->add_game_result(kKey, row("cid", 1)), 1u);
     EXPECT_TRUE(std::filesystem::exists(m_path));
     EXPECT_EQ(TempDir::read(damaged_file_name(m_path)), whole.substr(0, 30));
+}
+
+// The file is written when the records changed, and once for rows added together; a change
+// that changes nothing (a row that does not stay in a full table) writes nothing. A marker put in
+// the file's place shows whether it was written.
+TEST_F(ResultsManagerTest, WritesOnlyWhatChangedAndRowsAddedTogetherAtOnce)
+{
+    const std::vector<ResultEntry> full{row("a", 100), row("b", 90), row("c", 80)};
+    const struct {
+        const char* what;
+        std::function<void(ResultsManager&)> change;
+        bool written;
+        std::size_t level_rows;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a row below a full table", [](ResultsManager& m) { EXPECT_EQ(m.add_game_result(kKey, row("low", 5)), 0u); },
+         false, 0, {"a:100", "b:90", "c:80"}},
+        {"rows below a full table", [](ResultsManager& m) { m.add_game_results(kKey, {row("x", 5), row("y", 6)}); },
+         false, 0, {"a:100", "b:90", "c:80"}},
+        {"no rows", [](ResultsManager& m) { m.add_game_results(kKey, {}); }, false, 0, {"a:100", "b:90", "c:80"}},
+        {"no level results", [](ResultsManager& m) { m.add_level_results({}); }, false, 0, {"a:100", "b:90", "c:80"}},
+        {"rows of which one stays", [](ResultsManager& m) { m.add_game_results(kKey, {row("x", 5), row("top", 200)}); },
+         true, 0, {"top:200", "a:100", "b:90"}},
+        {"ten level results",
+         [](ResultsManager& m) {
+             ResultsManager::LevelResults ten;
+             for (int k = 1; k <= 10; ++k)
+                 ten.push_back(level_score("p", "forest", k));
+             m.add_level_results(ten);
+         },
+         true, 10, {"a:100", "b:90", "c:80"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_path);
+        {
+            ResultsManager manager(m_path, 3);
+            manager.add_game_results(kKey, full);
+        }
+        ResultsManager manager(m_path, 3);
+        ASSERT_EQ(rows_of(manager, kKey), (std::vector<std::string>{"a:100", "b:90", "c:80"}));
+        const std::string saved = TempDir::read(m_path);
+        testing::write_file(m_path, "marker");
+        c.change(manager);
+        EXPECT_EQ(TempDir::read(m_path) != "marker", c.written);
+        if (!c.written)
+            testing::write_file(m_path, saved);
+        const ResultsManager reread(m_path, 3);
+        EXPECT_EQ(rows_of(reread, kKey), c.rows);
+        EXPECT_EQ(reread.level_results(BasicStrDup<char>("forest"), 20).size(), c.level_rows);
+    }
 }
 
 TEST_F(ResultsManagerTest, AFailedSaveAnswersFalseAndLeavesThePathAlone)

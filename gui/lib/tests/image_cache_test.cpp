@@ -70,12 +70,15 @@ TEST(GetImage, ReportsWhatWasLookedForWhenAsked)
     const struct {
         std::string path;
         bool report;
-        int png_exists;
+        std::string looked_for;  // the file whose existence is logged; empty: none
+        int exists;
         bool failed;
     } cases[] = {
-        {present_base, true, 1, false},
-        {missing, true, 0, true},
-        {missing + "2", false, -1, false},  // failures without the flag stay quiet
+        {present_base, true, present, 1, false},
+        {present, true, present, 1, false},  // a name with its extension is looked for as named
+        {missing, true, missing + ".png", 0, true},
+        {missing + ".png", true, missing + ".png", 0, true},
+        {missing + "2", false, "", 0, false},  // failures without the flag stay quiet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -83,10 +86,11 @@ TEST(GetImage, ReportsWhatWasLookedForWhenAsked)
         const kovra::testing::LogCapture log;
         (void)get_image(cache, c.path, c.report);
         EXPECT_EQ(log.count("current_directory = \""), c.report ? 1 : 0);
-        if (c.png_exists >= 0) {
-            EXPECT_EQ(log.count("p_FileExists(" + c.path + ".png) = " + std::to_string(c.png_exists)), 1)
-                << log.text();
+        EXPECT_EQ(log.count("p_FileExists("), c.looked_for.empty() ? 0 : 1) << log.text();
+        if (!c.looked_for.empty()) {
+            EXPECT_EQ(log.count("p_FileExists(" + c.looked_for + ") = " + std::to_string(c.exists)), 1) << log.text();
         }
+        EXPECT_EQ(log.count(".png.png"), 0) << log.text();
         EXPECT_EQ(log.expectations("Could not load image: " + c.path), c.failed ? 1 : 0) << log.text();
     }
 }
