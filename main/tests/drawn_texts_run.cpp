@@ -409,18 +409,12 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
     const std::set<std::string> names = task_names(texts);
     ASSERT_FALSE(names.empty());
     const std::regex numbered(R"(^\d+\. (.+)$)"), counted(R"(^(.+) \d+$)"), left(R"(^(.+:) \d+$)");
-    // The river's pairs hold too few entries beside the list shown for the miller's bonus task
-    // when he comes: the list cannot make it and says so in the log (a fault of the level's
-    // filling, told in its own log line; the texts are what this test reads).
-    const char* const kMillerWithoutEntries = "output_group_1";
     const struct {
         const char* level;
         int mode;
-        const char* expected_trouble;
     } plays[] = {
-        {"forest", 0, nullptr}, {"forest", 1, nullptr}, {"forest", 4, nullptr}, {"forest_differences", 2, nullptr},
-        {"river", 0, nullptr},  {"river", 1, kMillerWithoutEntries}, {"river", 4, nullptr},
-        {"river_differences", 2, nullptr}, {"cave", 0, nullptr}, {"cave", 1, nullptr}, {"cave", 4, nullptr},
+        {"forest", 0}, {"forest", 1}, {"forest", 4}, {"forest_differences", 2}, {"river", 0}, {"river", 1},
+        {"river", 4},  {"river_differences", 2}, {"cave", 0}, {"cave", 1}, {"cave", 4},
     };
     // The play mode's lesson, where a new player meets it: the lesson of the search by keys shows
     // on no level, and the cave teaches its candle instead of its mode (not checked here; told in
@@ -458,9 +452,7 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const TextRun run = run_with_texts(game, GetParam(), arguments);
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
         EXPECT_TRUE(play.mode == 2 || run.run.output.find("level complete") != std::string::npos) << run.run.output;
-        const std::vector<std::string> troubles =
-            play.expected_trouble ? testing::log_troubles(game.log(), {play.expected_trouble}) : run.troubles;
-        EXPECT_TRUE(troubles.empty()) << joined(troubles);
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
         const auto is_entry = [&](const std::string& entry) {
             std::smatch match;
             const bool named = names.contains(entry) ||
