@@ -164,6 +164,28 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
 namespace kovra::game {
 namespace {
 
+// A hole drilled anywhere on a pencil cross is a hole on that cross: the crosses' arms reach 9
+// pixels from their middles (the board at (520, 220), the middles at (560, 260), (680, 260),
+// (620, 320), (560, 380) and (680, 380)), and the carving drilled at the arms' ends is solved.
+TEST(MiniGameWrongPlay, TheCarvingTakesAHoleAnywhereOnItsPencilCross)
+{
+    const struct {
+        const char* where;
+        const char* clicks;
+    } plays[] = {
+        {"the left and upper ends", "click 551 260\nclick 671 260\nclick 620 311\nclick 560 371\nclick 680 371\n"},
+        {"the right and lower ends", "click 569 260\nclick 689 260\nclick 620 329\nclick 560 389\nclick 689 380\n"},
+    };
+    for (const auto& [where, clicks] : plays) {
+        SCOPED_TRACE(where);
+        const std::string script = std::string("wait 9000\nclick 511 410\nwait 1800\n") + clicks + "wait 3000\n";
+        const PlayRun run = play({"carving:carving_demo", "", true, {}}, script, "ends");
+        ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+        EXPECT_EQ(lines_with(run.log, kSolved), 1) << "holes on the crosses' ends not taken";
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    }
+}
+
 // Being seen by a guard of the walk changes nothing in play: the developer display (cheating on)
 // says so in red, "was_seen = true" and, while a guard looks, "see_now"; the first stays once the
 // hero has walked out of sight. Led on to the ring, the hero solves the walk all the same.
