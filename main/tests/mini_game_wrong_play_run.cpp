@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,36 @@ TEST(MiniGameWrongPlay, TheCarvingTakesAHoleAnywhereOnItsPencilCross)
         EXPECT_EQ(lines_with(run.log, kSolved), 1) << "holes on the crosses' ends not taken";
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     }
+}
+
+// The quorbix's progress panel stands before the first move: its plate with the three stones'
+// colours and the bar's slot under the board, drawn at the start, when nothing is taken yet.
+TEST(MiniGameWrongPlay, TheQuorbixShowsItsProgressPanelBeforeTheFirstMove)
+{
+    const PlayRun run = play({"quorbix:quorbix_demo", "", true, {}}, "wait 9000\nclick 512 428\nwait 1500\n", "start");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    ASSERT_TRUE(run.end);
+    EXPECT_EQ(lines_with(run.log, kSolved), 0);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto channels = [&run](int x, int y) {
+        const std::uint32_t p = run.end->GetBits()[y * run.end->GetWidth() + x];
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    const struct {
+        const char* what;
+        int x, y;
+        bool (*seen)(std::array<int, 3>);
+    } marks[] = {
+        {"the gold stone's dot", 162, 537, [](std::array<int, 3> c) { return c[0] > 180 && c[1] > 120 && c[2] < 90; }},
+        {"the blue stone's dot", 184, 537, [](std::array<int, 3> c) { return c[2] > 160 && c[0] < 100; }},
+        {"the green stone's dot", 206, 537, [](std::array<int, 3> c) { return c[1] > 120 && c[0] < 90 && c[2] < 110; }},
+        {"the slot's rim", 500, 527, [](std::array<int, 3> c) { return c[2] > 120 && c[1] > 100; }},
+    };
+    for (const auto& mark : marks)
+        EXPECT_TRUE(mark.seen(channels(mark.x, mark.y)))
+            << mark.what << " at " << mark.x << "," << mark.y << ": " << channels(mark.x, mark.y)[0] << " "
+            << channels(mark.x, mark.y)[1] << " " << channels(mark.x, mark.y)[2];
 }
 
 // Being seen by a guard of the walk changes nothing in play: the developer display (cheating on)
