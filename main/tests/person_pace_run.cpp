@@ -137,19 +137,19 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(20).click(818, 664);                               // the clock's lesson, OK
     play.wait(20).click(821, 634);                               // the score's lesson, OK
     play.wait(45).click(804, 598);                               // the ghost meter's, OK
-    play.wait(25).click(821, 351);                               // the ripples of the list
+    play.wait(25).click(266, 436);                               // the water lily of the list
     play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
-    play.wait(33.6).click(905, 425);  // the duck
-    play.wait(40).click(270, 488);    // the snail
-    play.wait(40).click(877, 555);    // the shell
-    play.wait(40).click(543, 337);    // the dragonfly: half the list, the miller comes
+    play.wait(33.6).click(600, 503);  // the oar
+    play.wait(40).click(380, 470);    // the frog
+    play.wait(40).click(790, 568);    // the twig
+    play.wait(40).click(270, 488);    // the snail: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
     play.wait(20).shot("miller_2").click(955, 624);
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(622, 556);  // the stone, first of his two
-    play.wait(25).click(38, 218);   // the apple: the bonus task done
+    play.wait(20).click(828, 356);  // the fish, first of his two
+    play.wait(25).click(447, 535);  // the cup: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
