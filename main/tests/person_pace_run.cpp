@@ -54,7 +54,8 @@ TEST(PersonPaceRun, AMiniGameLessonShowsOnceAndLeavesTheClicksToTheGame)
         {"pipe:pipe_demo", 512, 409, {{416, 320, 30}, {480, 448, 45}, {544, 320, 60}, {416, 448, 25}}, false},
         // The drums to "KEY" one at a time, then "Open".
         {"combination_lock:lock_demo", 512, 428,
-         {{432, 375, 20}, {432, 375, 35}, {512, 375, 25}, {592, 375, 40}, {592, 375, 20}, {512, 595, 30}}, true},
+         {{432, 375, 20}, {432, 375, 35}, {512, 375, 25}, {512, 375, 15}, {592, 375, 40}, {592, 375, 20}, {512, 595, 30}},
+         true},
         // A hole drilled on each pencil cross of the board.
         {"carving:carving_demo", 510, 409,
          {{560, 260, 30}, {680, 260, 50}, {620, 320, 20}, {560, 380, 40}, {683, 378, 25}}, true},

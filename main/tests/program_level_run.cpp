@@ -313,9 +313,10 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // sure clicks (50), for no hints (30) and for the miller's bonus task done in his order (40).
     EXPECT_GE(score, 120 + 10 * 10);
     EXPECT_LE(score, 120 + 19 * 10 + 50 + 30 + 40);
-    // The scripted player's win as the box shows it: a level score of 174 (its objects and the
-    // miller's 40), with the level's 120, both bonuses and its total.
-    EXPECT_EQ(score, 174 + 120 + 50 + 30);
+    // The scripted player's win as the box shows it: a level score of 152 (what the level's finds
+    // earned in this deal, with the miller's twins in it), with the level's 120, both bonuses and
+    // its total.
+    EXPECT_EQ(score, 152 + 120 + 50 + 30);
     // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
