@@ -334,21 +334,23 @@ TEST(PersonPaceRun, AHintUsedRechargesWithTheFindsAndLogsNoFault)
 }
 
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
-// last line of its own, and its OK goes on to the forest's edge.
+// last line of its own, and its OK goes on to the forest's edge. "Not now" waits for the player to
+// be ready and asks the first question again, so that way ends after a yes.
 TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
 {
     constexpr Click next{955, 624, 20};
     constexpr Click ok{920, 699, 15};
-    const Click yes{510, 519, 25}, not_now{510, 567, 25}, tell_me{510, 519, 25}, manage{510, 567, 25};
+    const Click yes{510, 519, 25}, not_now{510, 567, 25}, tell_me{510, 519, 25}, manage{510, 567, 25},
+        ready{510, 519, 25};
     const struct {
         const char* way;
         std::vector<Click> clicks;  // from the question on
     } cases[] = {
         {"yes, tell me", {yes, next, tell_me, next, ok}},
         {"yes, I will manage", {yes, next, manage, ok}},
-        {"not now", {not_now, ok}},
+        {"not now, then ready and yes", {not_now, next, ready, yes, next, manage, ok}},
         // The arrow does not pass the question: it waits for an answer.
-        {"the arrow on the question", {next, not_now, ok}},
+        {"the arrow on the question", {next, not_now, next, ready, yes, next, tell_me, next, ok}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
