@@ -3,8 +3,8 @@
 // dialogue with the answers it offers, the comic pages' captions, the lessons, the task lists of
 // each level and play mode, the level complete and results boxes and the menus' labels. A blank,
 // misspelt or wrong line fails naming the line's path in the language file.
-// The recorded campaign (demos/campaign_mouse.demo) is played in Russian as it was recorded, but
-// for the combination locks, whose drums carry the Russian letters: their code is dialled anew.
+// The recorded campaign (demos/campaign_mouse.demo) is played in Russian as it was recorded: the
+// combination lock's drums take two clicks to each letter of the code in both languages.
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/drawn_texts.h"
@@ -38,29 +38,6 @@ using corvel::quests::testing::DialogueWay;
 
 constexpr const char* kCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse.demo";
 
-// The recorded turns of the drums of the combination locks, and the same locks opened on the
-// Russian code ("ДОМ" on the drums "АБДЕ", "КЛОП", "ИКЛМ": two, two and three turns where "KEY"
-// takes two, one and two), each turn apart as the recording's own.
-const struct {
-    const char* english;
-    const char* russian;
-} kRussianLockTurns[] = {
-    {"at 4002 move_to 512 375\nat 4006 button down 1\nat 4009 button up 1\nat 4021 move_to 592 375\n"
-     "at 4022 button down 1\nat 4026 button up 1\nat 4039 button down 1\nat 4042 button up 1\n"
-     "at 4054 move_to 513 596\nat 4056 button down 1\nat 4059 button up 1\n",
-     "at 4002 move_to 512 375\nat 4005 button down 1\nat 4008 button up 1\nat 4021 button down 1\n"
-     "at 4024 button up 1\nat 4031 move_to 592 375\nat 4034 button down 1\nat 4037 button up 1\n"
-     "at 4050 button down 1\nat 4053 button up 1\nat 4066 button down 1\nat 4069 button up 1\n"
-     "at 4076 move_to 513 596\nat 4079 button down 1\nat 4082 button up 1\n"},
-    {"at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5715 move_to 592 375\n"
-     "at 5719 button down 1\nat 5722 button up 1\nat 5735 button down 1\nat 5739 button up 1\n"
-     "at 5750 move_to 513 596\nat 5752 button down 1\nat 5755 button up 1\n",
-     "at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5717 button down 1\n"
-     "at 5720 button up 1\nat 5725 move_to 592 375\nat 5728 button down 1\nat 5731 button up 1\n"
-     "at 5744 button down 1\nat 5747 button up 1\nat 5760 button down 1\nat 5763 button up 1\n"
-     "at 5770 move_to 513 596\nat 5773 button down 1\nat 5776 button up 1\n"},
-};
-
 // The recorded campaign as the language plays it.
 std::string campaign_listing(const std::string& language)
 {
@@ -70,14 +47,6 @@ std::string campaign_listing(const std::string& language)
     // The mini-games' lessons run a line or two longer in Russian, so their OK stands lower: the
     // recording's presses on OK at 419 and 429 go to 445, inside the Russian OK of each.
     listing = std::regex_replace(listing, std::regex(R"((at \d+ move_to 51[12]) (419|429)\n)"), "$1 445\n");
-    for (const auto& lock : kRussianLockTurns) {
-        const std::size_t at = listing.find(lock.english);
-        EXPECT_NE(at, std::string::npos) << "the recorded campaign opens its locks otherwise now: dial the Russian code "
-                                            "into the new recording here\n"
-                                         << lock.english;
-        if (at != std::string::npos)
-            listing.replace(at, std::string(lock.english).size(), lock.russian);
-    }
     return listing;
 }
 
@@ -376,6 +345,32 @@ TEST_P(DrawnTexts, EveryWayThroughTheFirstTalkShowsItsLinesInOrder)
     }
 }
 
+// "Not now." keeps the story waiting: the guide's line read on, even where a last line's OK
+// would stand, the talk stays open (asking when the player is ready) and the story does not go on
+// to the scenario picture as it does after "Yes".
+TEST_P(DrawnTexts, NotNowInTheFirstTalkKeepsTheStoryWaiting)
+{
+    const std::string listing = campaign_listing(GetParam());
+    const testing::LanguageTexts texts(GetParam());
+    const std::string base = "menu/dialogs/quests/q/sub_quests/intro/dialog/question/answer_2";
+    const std::string waiting = testing::plain_words(written_text(texts, base + "/question/@text"));
+    const std::string ending = written_text(texts, "menu/dialogs/quests/q/sub_quests/forest_edge/dialog/phrase_1/@text");
+    // The talk's first line read on, "Not now." (the second answer's row), then its line read on
+    // at the OK's place and at the next button's.
+    const std::string presses = "at 660 move_to 956 624\nat 663 button down 1\nat 665 button up 1\n"
+                                "at 720 move_to 510 568\nat 723 button down 1\nat 725 button up 1\n"
+                                "at 780 move_to 920 700\nat 783 button down 1\nat 785 button up 1\n"
+                                "at 840 move_to 956 624\nat 843 button down 1\nat 845 button up 1\n";
+    const std::int32_t end = 1500;
+    const testing::GameFolder game;
+    const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, 600, presses, end), end);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_GE(run.record.first_shown(written_text(texts, base + "/phrase_1/@text")), 0) << "\"Not now.\" not taken";
+    EXPECT_GE(run.record.first_shown(waiting), 0) << "the guide does not wait for the player";
+    EXPECT_LT(run.record.first_shown(ending), 0) << "the story goes on after \"Not now.\"";
+}
+
 // The names a task list may show: the objects' and the groups' names (an object's pair name
 // too), the lists' titles and counters, in words.
 std::set<std::string> task_names(const testing::LanguageTexts& texts)
@@ -409,18 +404,12 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
     const std::set<std::string> names = task_names(texts);
     ASSERT_FALSE(names.empty());
     const std::regex numbered(R"(^\d+\. (.+)$)"), counted(R"(^(.+) \d+$)"), left(R"(^(.+:) \d+$)");
-    // The river's pairs hold too few entries beside the list shown for the miller's bonus task
-    // when he comes: the list cannot make it and says so in the log (a fault of the level's
-    // filling, told in its own log line; the texts are what this test reads).
-    const char* const kMillerWithoutEntries = "output_group_1";
     const struct {
         const char* level;
         int mode;
-        const char* expected_trouble;
     } plays[] = {
-        {"forest", 0, nullptr}, {"forest", 1, nullptr}, {"forest", 4, nullptr}, {"forest_differences", 2, nullptr},
-        {"river", 0, nullptr},  {"river", 1, kMillerWithoutEntries}, {"river", 4, nullptr},
-        {"river_differences", 2, nullptr}, {"cave", 0, nullptr}, {"cave", 1, nullptr}, {"cave", 4, nullptr},
+        {"forest", 0}, {"forest", 1}, {"forest", 4}, {"forest_differences", 2}, {"river", 0}, {"river", 1},
+        {"river", 4},  {"river_differences", 2}, {"cave", 0}, {"cave", 1}, {"cave", 4},
     };
     // The play mode's lesson, where a new player meets it: the lesson of the search by keys shows
     // on no level, and the cave teaches its candle instead of its mode (not checked here; told in
@@ -458,9 +447,7 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const TextRun run = run_with_texts(game, GetParam(), arguments);
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
         EXPECT_TRUE(play.mode == 2 || run.run.output.find("level complete") != std::string::npos) << run.run.output;
-        const std::vector<std::string> troubles =
-            play.expected_trouble ? testing::log_troubles(game.log(), {play.expected_trouble}) : run.troubles;
-        EXPECT_TRUE(troubles.empty()) << joined(troubles);
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
         const auto is_entry = [&](const std::string& entry) {
             std::smatch match;
             const bool named = names.contains(entry) ||

@@ -682,7 +682,8 @@ TEST(FeatureDataRun, TheLocksOpenAndCloseActOnATap)
         bool opened;               // the lock's box of success, else the main menu again
     } cases[] = {
         {"Open",
-         "click 432 375\nwait 1000\nclick 432 375\nwait 1000\nclick 512 375\nwait 1000\nclick 592 375\n"
+         "click 432 375\nwait 1000\nclick 432 375\nwait 1000\nclick 512 375\nwait 1000\nclick 512 375\n"
+         "wait 1000\nclick 592 375\n"
          "wait 1000\nclick 592 375\nwait 1500\nmove 512 595\nwait 500\ntap 512 595\nwait 3000\n",
          true},
         {"Close", "move 950 45\nwait 500\ntap 950 45\nwait 2000\n", false},

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,58 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
 
 namespace kovra::game {
 namespace {
+
+// A hole drilled anywhere on a pencil cross is a hole on that cross: the crosses' arms reach 9
+// pixels from their middles (the board at (520, 220), the middles at (560, 260), (680, 260),
+// (620, 320), (560, 380) and (680, 380)), and the carving drilled at the arms' ends is solved.
+TEST(MiniGameWrongPlay, TheCarvingTakesAHoleAnywhereOnItsPencilCross)
+{
+    const struct {
+        const char* where;
+        const char* clicks;
+    } plays[] = {
+        {"the left and upper ends", "click 551 260\nclick 671 260\nclick 620 311\nclick 560 371\nclick 680 371\n"},
+        {"the right and lower ends", "click 569 260\nclick 689 260\nclick 620 329\nclick 560 389\nclick 689 380\n"},
+    };
+    for (const auto& [where, clicks] : plays) {
+        SCOPED_TRACE(where);
+        const std::string script = std::string("wait 9000\nclick 511 410\nwait 1800\n") + clicks + "wait 3000\n";
+        const PlayRun run = play({"carving:carving_demo", "", true, {}}, script, "ends");
+        ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+        EXPECT_EQ(lines_with(run.log, kSolved), 1) << "holes on the crosses' ends not taken";
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    }
+}
+
+// The quorbix's progress panel stands before the first move: its plate with the three stones'
+// colours and the bar's slot under the board, drawn at the start, when nothing is taken yet.
+TEST(MiniGameWrongPlay, TheQuorbixShowsItsProgressPanelBeforeTheFirstMove)
+{
+    const PlayRun run = play({"quorbix:quorbix_demo", "", true, {}}, "wait 9000\nclick 512 428\nwait 1500\n", "start");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    ASSERT_TRUE(run.end);
+    EXPECT_EQ(lines_with(run.log, kSolved), 0);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto channels = [&run](int x, int y) {
+        const std::uint32_t p = run.end->GetBits()[y * run.end->GetWidth() + x];
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    const struct {
+        const char* what;
+        int x, y;
+        bool (*seen)(std::array<int, 3>);
+    } marks[] = {
+        {"the gold stone's dot", 162, 537, [](std::array<int, 3> c) { return c[0] > 180 && c[1] > 120 && c[2] < 90; }},
+        {"the blue stone's dot", 184, 537, [](std::array<int, 3> c) { return c[2] > 160 && c[0] < 100; }},
+        {"the green stone's dot", 206, 537, [](std::array<int, 3> c) { return c[1] > 120 && c[0] < 90 && c[2] < 110; }},
+        {"the slot's rim", 500, 527, [](std::array<int, 3> c) { return c[2] > 120 && c[1] > 100; }},
+    };
+    for (const auto& mark : marks)
+        EXPECT_TRUE(mark.seen(channels(mark.x, mark.y)))
+            << mark.what << " at " << mark.x << "," << mark.y << ": " << channels(mark.x, mark.y)[0] << " "
+            << channels(mark.x, mark.y)[1] << " " << channels(mark.x, mark.y)[2];
+}
 
 // Being seen by a guard of the walk changes nothing in play: the developer display (cheating on)
 // says so in red, "was_seen = true" and, while a guard looks, "see_now"; the first stays once the

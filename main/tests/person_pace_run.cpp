@@ -55,7 +55,8 @@ TEST(PersonPaceRun, AMiniGameLessonShowsOnceAndLeavesTheClicksToTheGame)
         {"pipe:pipe_demo", 512, 409, {{416, 320, 30}, {480, 448, 45}, {544, 320, 60}, {416, 448, 25}}, false},
         // The drums to "KEY" one at a time, then "Open".
         {"combination_lock:lock_demo", 512, 428,
-         {{432, 375, 20}, {432, 375, 35}, {512, 375, 25}, {592, 375, 40}, {592, 375, 20}, {512, 595, 30}}, true},
+         {{432, 375, 20}, {432, 375, 35}, {512, 375, 25}, {512, 375, 15}, {592, 375, 40}, {592, 375, 20}, {512, 595, 30}},
+         true},
         // A hole drilled on each pencil cross of the board.
         {"carving:carving_demo", 510, 409,
          {{560, 260, 30}, {680, 260, 50}, {620, 320, 20}, {560, 380, 40}, {683, 378, 25}}, true},
@@ -138,19 +139,19 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(20).click(818, 664);                               // the clock's lesson, OK
     play.wait(20).click(821, 634);                               // the score's lesson, OK
     play.wait(45).click(804, 598);                               // the ghost meter's, OK
-    play.wait(25).click(821, 351);                               // the ripples of the list
+    play.wait(25).click(266, 436);                               // the water lily of the list
     play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
-    play.wait(33.6).click(905, 425);  // the duck
-    play.wait(40).click(270, 488);    // the snail
-    play.wait(40).click(877, 555);    // the shell
-    play.wait(40).click(543, 337);    // the dragonfly: half the list, the miller comes
+    play.wait(33.6).click(600, 503);  // the oar
+    play.wait(40).click(380, 470);    // the frog
+    play.wait(40).click(790, 568);    // the twig
+    play.wait(40).click(270, 488);    // the snail: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
     play.wait(20).shot("miller_2").click(955, 624);
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(622, 556);  // the stone, first of his two
-    play.wait(25).click(38, 218);   // the apple: the bonus task done
+    play.wait(20).click(828, 356);  // the fish, first of his two
+    play.wait(25).click(447, 535);  // the cup: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -410,21 +411,23 @@ TEST(PersonPaceRun, AHintUsedRechargesWithTheFindsAndLogsNoFault)
 }
 
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
-// last line of its own, and its OK goes on to the forest's edge.
+// last line of its own, and its OK goes on to the forest's edge. "Not now" waits for the player to
+// be ready and asks the first question again, so that way ends after a yes.
 TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
 {
     constexpr Click next{955, 624, 20};
     constexpr Click ok{920, 699, 15};
-    const Click yes{510, 519, 25}, not_now{510, 567, 25}, tell_me{510, 519, 25}, manage{510, 567, 25};
+    const Click yes{510, 519, 25}, not_now{510, 567, 25}, tell_me{510, 519, 25}, manage{510, 567, 25},
+        ready{510, 519, 25};
     const struct {
         const char* way;
         std::vector<Click> clicks;  // from the question on
     } cases[] = {
         {"yes, tell me", {yes, next, tell_me, next, ok}},
         {"yes, I will manage", {yes, next, manage, ok}},
-        {"not now", {not_now, ok}},
+        {"not now, then ready and yes", {not_now, next, ready, yes, next, manage, ok}},
         // The arrow does not pass the question: it waits for an answer.
-        {"the arrow on the question", {next, not_now, ok}},
+        {"the arrow on the question", {next, not_now, next, ready, yes, next, tell_me, next, ok}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);

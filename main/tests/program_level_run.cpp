@@ -313,9 +313,10 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // sure clicks (50), for no hints (30) and for the miller's bonus task done in his order (40).
     EXPECT_GE(score, 120 + 10 * 10);
     EXPECT_LE(score, 120 + 19 * 10 + 50 + 30 + 40);
-    // The scripted player's win as the box shows it: a level score of 174 (its objects and the
-    // miller's 40), with the level's 120, both bonuses and its total.
-    EXPECT_EQ(score, 174 + 120 + 50 + 30);
+    // The scripted player's win as the box shows it: a level score of 152 (what the level's finds
+    // earned in this deal, with the miller's twins in it), with the level's 120, both bonuses and
+    // its total.
+    EXPECT_EQ(score, 152 + 120 + 50 + 30);
     // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
@@ -410,13 +411,14 @@ TEST(ProgramLevel, ExitFromTheBreakMenuOfALevelStartedOverTheMainMenuGoesBackToI
 // What the forest's file pays in a play mode: the level's prize, the bonus for sure clicks (its
 // best row), for no hints, and the bonus group's prize for a person's bonus task; -1 for a figure
 // the file does not give.
-struct ForestPay {
+struct LevelPay {
     int level = -1, sure_clicks = -1, no_hints = -1, bonus_task = -1;
 };
-ForestPay forest_pay(int mode)
+LevelPay level_pay(const std::string& level, int mode)
 {
     // The mode's parameters: the element whose play_mode names it.
-    const std::string file = kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / "logic/levels/forest.xml");
+    const std::string file =
+        kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / ("logic/levels/" + level + ".xml"));
     const std::optional<std::string> name = kovra::game::play_mode_name(mode);
     const std::size_t named = name ? file.find("play_mode=\"" + *name + "\"") : std::string::npos;
     const std::size_t from = named == std::string::npos ? named : file.rfind("<play_params", named);
@@ -431,56 +433,74 @@ ForestPay forest_pay(int mode)
             figure(params, R"re(<BonusGroupParams [^>]*score_prize="(\d+)")re")};
 }
 
+// The level played to its end at the window in the mode: halfway its person comes, is pressed
+// (a person with a picture) or speaks (one with a word only: `shown` names his dialogue among the
+// screens) and his two finds are made in his order before any other, so no "Take it?" box comes;
+// his task starts (a list too short for it writes an error to the log). The scripted player records the
+// play (it finds the person and his finds in the game's memory); the program then replays the
+// recording from a fresh user folder, and its run is what is checked: the level won, the player's
+// files as the recording left them (the person's bonus in the score), no error line in its log.
+// `objects`: the prizes of the objects the mode's play takes (its list's, dealt the same in every
+// run).
+void expect_bonus_task_given_and_done(const std::string& level, int mode, int objects, int presses,
+                                      const std::string& shown)
+{
+    SCOPED_TRACE(level + " mode " + std::to_string(mode));
+    const kovra::game::testing::GameFolder dir;
+    const fs::path demo = dir.path() / (level + ".dmo");
+    const kovra::game::testing::LevelRecording recording =
+        kovra::game::testing::record_level(demo, dir, level, mode, 60, 20000, true);
+    ASSERT_NE(recording.level_end_step, 0u) << "not won in " << recording.steps << " steps";
+    EXPECT_GE(recording.person_presses, presses);
+    EXPECT_EQ(recording.confirmed_takes, 0);
+
+    const kovra::game::testing::GameFolder replay_folder;
+    const LevelRun replay = run_level(replay_folder, "--level " + level + " --mode " + std::to_string(mode) + " --play '" +
+                                                         demo.string() + "' --frames " + std::to_string(recording.steps));
+    ASSERT_EQ(replay.exit_code, 0) << replay.output;
+    EXPECT_NE(replay.output.find("(shown: logos, loading, main menu, level " + level + shown + ", level complete"),
+              std::string::npos)
+        << replay.output;
+    EXPECT_EQ(joined(unexpected_errors(replay.log)), "");
+    // The level's result: the replay's score is the recording's, bonus and all.
+    const auto score_of = [&level](const fs::path& results_file) {
+        kovra::game::core::ResultsManager results(results_file.string(), 10);
+        const auto played = results.level_results(kovra::game::core::LevelId(level), 100);
+        const auto won = std::find_if(played.begin(), played.end(),
+                                      [](const auto& result) { return result->player_name().str() == "Player"; });
+        return won == played.end() ? -1 : (*won)->score();
+    };
+    const std::int32_t recorded = score_of(dir.user_folder() / "saves/results.bin");
+    EXPECT_GT(recorded, 0);
+    // The replay's score, as numbers of the data: the objects' prizes, the person's bonus task
+    // paid once, the level's prize, and the bonuses for sure clicks and for no hints.
+    const LevelPay pay = level_pay(level, mode);
+    ASSERT_TRUE(pay.level > 0 && pay.sure_clicks > 0 && pay.no_hints > 0 && pay.bonus_task > 0);
+    EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"),
+              objects + pay.bonus_task + pay.level + pay.sure_clicks + pay.no_hints);
+    EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"), recorded);
+}
+
 TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
 {
-    // The forest played to its end at the window in each of its modes: halfway the forester walks
-    // in, his button is pressed and his two finds are made in his order before any other, so no
-    // "Take it?" box comes; his task starts (a list too short for it writes an error to the log).
-    // The scripted player records the play (it finds the forester and his finds in the game's
-    // memory); the program then replays the recording from a fresh user folder, and its run is
-    // what is checked: the level won, the player's files as the recording left them (the
-    // forester's bonus in the score), no error line in its log.
-    // The prizes of the objects each mode's play takes (its list's, dealt the same in every run).
     const struct {
         int mode;
         int objects;
     } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 115}};
-    for (const auto [mode, objects] : plays) {
-        SCOPED_TRACE(mode);
-        const kovra::game::testing::GameFolder dir;
-        const fs::path demo = dir.path() / "forest.dmo";
-        const kovra::game::testing::LevelRecording recording =
-            kovra::game::testing::record_level(demo, dir, "forest", mode, 60, 20000, true);
-        ASSERT_NE(recording.level_end_step, 0u) << "not won in " << recording.steps << " steps";
-        EXPECT_GE(recording.person_presses, 2);  // his task given, then his thanks
-        EXPECT_EQ(recording.confirmed_takes, 0);
+    for (const auto [mode, objects] : plays)
+        expect_bonus_task_given_and_done("forest", mode, objects, 2, "");  // his task given, then his thanks
+}
 
-        const kovra::game::testing::GameFolder replay_folder;
-        const LevelRun replay = run_level(replay_folder, "--level forest --mode " + std::to_string(mode) + " --play '" +
-                                                             demo.string() + "' --frames " + std::to_string(recording.steps));
-        ASSERT_EQ(replay.exit_code, 0) << replay.output;
-        EXPECT_NE(replay.output.find("(shown: logos, loading, main menu, level forest, level complete"),
-                  std::string::npos)
-            << replay.output;
-        EXPECT_EQ(joined(unexpected_errors(replay.log)), "");
-        // The forest's result: the replay's score is the recording's, bonus and all.
-        const auto score_of = [](const fs::path& results_file) {
-            kovra::game::core::ResultsManager results(results_file.string(), 10);
-            const auto forest = results.level_results(kovra::game::core::LevelId(std::string("forest")), 100);
-            const auto won = std::find_if(forest.begin(), forest.end(),
-                                          [](const auto& result) { return result->player_name().str() == "Player"; });
-            return won == forest.end() ? -1 : (*won)->score();
-        };
-        const std::int32_t recorded = score_of(dir.user_folder() / "saves/results.bin");
-        EXPECT_GT(recorded, 0);
-        // The replay's score, as numbers of the data: the objects' prizes, the forester's bonus task
-        // paid once, the level's prize, and the bonuses for sure clicks and for no hints.
-        const ForestPay pay = forest_pay(mode);
-        ASSERT_TRUE(pay.level > 0 && pay.sure_clicks > 0 && pay.no_hints > 0 && pay.bonus_task > 0);
-        EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"),
-                  objects + pay.bonus_task + pay.level + pay.sure_clicks + pay.no_hints);
-        EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"), recorded);
-    }
+// The miller, who comes with a word and no picture of his own, gives his task in every mode of
+// the river, the search for pairs among them.
+TEST(ProgramLevel, TheMillerGivesHisBonusTaskInEveryPlayModeAndItIsDone)
+{
+    const struct {
+        int mode;
+        int objects;
+    } plays[] = {{0, 155}, {1, 74}, {3, 165}, {4, 152}};
+    for (const auto [mode, objects] : plays)
+        expect_bonus_task_given_and_done("river", mode, objects, 0, ", dialogue");
 }
 
 }  // namespace

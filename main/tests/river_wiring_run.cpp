@@ -59,8 +59,8 @@ constexpr std::uint64_t kRiverMostSteps = 12000;
 // Steps the run goes on once the map is on top.
 constexpr std::uint64_t kRiverStepsOnMap = 60;
 // The lock's combination "KEY" on the host, as the lock's own scripted solve clicks it: two
-// clicks on the first drum, one on the second, two on the third.
-constexpr int kLockDrumClicks[][2] = {{432, 375}, {432, 375}, {512, 375}, {592, 375}, {592, 375}};
+// clicks on each drum.
+constexpr int kLockDrumClicks[][2] = {{432, 375}, {432, 375}, {512, 375}, {512, 375}, {592, 375}, {592, 375}};
 
 // Where the player's eye finds a dynamic object of the level: the middle of its picture in the
 // first level window, as drawn now.

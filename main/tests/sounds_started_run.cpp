@@ -169,7 +169,7 @@ struct SoundCase {
 TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSound)
 {
     const SoundCase cases[] = {
-        {"an object taken (the duck)", "--level river --mode 0", river_at_rest(), 900, 431, "data/sound/game/take_obj.wav", 900, true},
+        {"an object taken (the water lily)", "--level river --mode 0", river_at_rest(), 266, 436, "data/sound/game/take_obj.wav", 900, true},
         {"a press on the empty sky", "--level river --mode 0", river_at_rest(), 620, 60, "data/sound/game/bad_click.wav", 900, true},
         {"the hint", "--level river --mode 0", river_at_rest(), 75, 745, "data/sound/game/tip.wav", 900, true},
         {"the lock opened", "--minigame combination_lock:lock_demo", lock_set_to_key(), 512, 596,

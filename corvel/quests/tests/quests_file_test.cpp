@@ -352,9 +352,10 @@ namespace kovra::corvel::quests {
 namespace {
 
 // The demo data's story: every dialogue text a screen asks for stands in both language files, and
-// every answer leads to a dialogue of its own, which ends on a last line with its OK: an answer
-// without one ends the talk at once, before anything is read, or, in a nested dialogue, puts the
-// question before it again, so that the talk goes round in a circle.
+// every answer of a talk's first level leads to a dialogue of its own, which ends on a last line
+// with its OK: an answer without one there ends the talk at once, before anything is read. In a
+// nested dialogue an answer without one puts the question above it again, on purpose (the intro's
+// "Not now" waits for the player to be ready); every way a player can go still ends on a line.
 TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
 {
     const std::string data = std::string(KOVRA_CORVEL_SOURCE_DIR) + "/../data/";
@@ -375,7 +376,8 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
         SCOPED_TRACE(language);
         const xml::XmlNodeReader texts(data + language);
         int found = 0;
-        std::function<void(const QuestDialog&, const std::string&)> walk = [&](const QuestDialog& d, const std::string& base) {
+        std::function<void(const QuestDialog&, const std::string&, bool)> walk = [&](const QuestDialog& d,
+                                                                                  const std::string& base, bool nested_talk) {
             for (std::size_t i = 0; i < d.size(); ++i) {
                 std::u16string text;
                 const std::string path = d.phrase(i) ? dialog_text_path::phrase(base, i) : dialog_text_path::question(base);
@@ -386,20 +388,20 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
                         const std::string answer = dialog_text_path::answer(base, j);
                         EXPECT_TRUE(xml::get_value(texts, answer, "text", text) && !text.empty()) << answer;
                         const QuestDialog* nested = question->answer(j).dialog();
-                        EXPECT_NE(nested, nullptr) << answer << ": no last line of its own";
+                        EXPECT_TRUE(nested || nested_talk) << answer << ": no last line of its own";
                         if (nested)
-                            walk(*nested, answer);
+                            walk(*nested, answer, true);
                     }
             }
         };
         for (const auto& [name, sub_quest] : q->sub_quests()) {
-            walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name));
+            walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name), false);
             // The ways a player can go (the program's runs go each of them): each ends on a line.
             for (const testing::DialogueWay& way : testing::dialogue_ways(*sub_quest->dialog(),
                                                                          dialog_text_base("menu/dialogs", "q", name)))
                 EXPECT_TRUE(!way.lines.empty() && way.lines.back().answers.empty()) << name << ": a way ends on a question";
         }
-        EXPECT_EQ(found, 15);
+        EXPECT_EQ(found, 16);
         EXPECT_TRUE(read_quest_texts(data + language, "menu/dialogs", quests));
         EXPECT_FALSE(q->header().empty());
     }
