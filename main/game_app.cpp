@@ -466,8 +466,14 @@ bool GameApp::PumpStep(bool* updated)
     const bool result = corvel::App::PumpStep(&did_update);
     if (updated)
         *updated = did_update;
+    // Between passes the loop sleeps until the next update is due, when the timed step said how
+    // long that is, else a millisecond: a pass a millisecond costs a core a tenth of its time in
+    // waking alone. On a virtual clock, where sleeping costs nothing, the passes stay a
+    // millisecond apart: a headless run's scripts and pictures are timed in its steps, which
+    // the loop's passes pace.
+    const std::uint32_t wait = Timing().TakeIdleWait();
     if (!did_update)
-        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
+        mServices.clock->sleep_ms(mServices.clock->real_time() ? std::max<std::uint32_t>(wait, 1) : 1);
     return result;
 }
 

@@ -15,6 +15,8 @@ public:
     // Milliseconds since start-up; wraps after 49.7 days like the Windows tick count.
     virtual std::uint32_t now_ms() const = 0;
     virtual void sleep_ms(std::uint32_t ms) = 0;
+    // Whether sleeping takes real time (a virtual clock only moves on).
+    [[nodiscard]] virtual bool real_time() const { return true; }
     // Microseconds since start-up, for stopwatches.
     virtual std::uint64_t now_us() const = 0;
     // The processor's cycle counter (or the nearest thing to it); its rate must be measured.
@@ -41,6 +43,7 @@ class HeadlessClock final : public Clock {
 public:
     std::uint32_t now_ms() const override { return static_cast<std::uint32_t>(m_now_us / 1000); }
     void sleep_ms(std::uint32_t ms) override { advance(ms); }
+    [[nodiscard]] bool real_time() const override { return false; }
     std::uint64_t now_us() const override { return m_now_us; }
     std::uint64_t cpu_ticks() const override { return m_now_us; }
     void advance(std::uint32_t ms) { m_now_us += std::uint64_t{ms} * 1000; }

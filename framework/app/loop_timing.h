@@ -96,6 +96,10 @@ public:
     void AddVSyncFraction(double updates) { mVSyncFraction += updates; }
     // Time turned into an update leaves the pending time.
     void SpendPendingTime(double ms) { mPendingTime -= ms; }
+    // The wait a timed step that may not sleep found before the next update is due (0: none);
+    // taking it clears it, so that a later pass that found none does not sleep it again.
+    void SetIdleWait(std::uint32_t ms) { mIdleWait = ms; }
+    [[nodiscard]] std::uint32_t TakeIdleWait() { return std::exchange(mIdleWait, 0u); }
     // The next draw waits this much longer (the cursor thread keeps the cursor meanwhile).
     void DelayNextDrawTick(std::uint32_t ms) { mNextDrawTick += ms; }
 
@@ -128,6 +132,7 @@ private:
     std::int32_t mSleepCount = 0;
     std::int32_t mDrawTime = 0;
     std::int32_t mScreenBltTime = 0;
+    std::uint32_t mIdleWait = 0;
 
     std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
     bool mVSyncUpdates = false;

@@ -280,8 +280,10 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         } else {
             const int wait = static_cast<int>(updateLength - mTiming.PendingTime());
             if (wait > 0) {
-                if (!allowSleep)
+                if (!allowSleep) {
+                    mTiming.SetIdleWait(static_cast<std::uint32_t>(wait));  // the caller's to sleep
                     return false;
+                }
                 mTiming.CountSleep();
                 mServices.clock->sleep_ms(static_cast<std::uint32_t>(wait));
                 slept += static_cast<std::uint32_t>(wait);

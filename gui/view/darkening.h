@@ -23,13 +23,20 @@ public:
         }
     }
     [[nodiscard]] bool changed() const { return m_changed; }
-    // The lighting calls it once it has applied the darkening.
-    void clear_changed() { m_changed = false; }
+    // The lighting calls it once it has applied the darkening, with what of the intensity it laid
+    // (its own measure; -2 before the first time).
+    void clear_changed(int applied_effect = -2)
+    {
+        m_changed = false;
+        m_applied_effect = applied_effect;
+    }
+    [[nodiscard]] int applied_effect() const { return m_applied_effect; }
 
 private:
     bool m_changed = true;
     std::string m_image_path;
     float m_intensity = 1.0f;
+    int m_applied_effect = -2;
 };
 
 }  // namespace kovra::game::gui::lighting

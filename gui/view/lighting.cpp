@@ -359,14 +359,14 @@ void Lighting::calc_lighting_static()
             } else {
                 report_expectation("darkening_image");
             }
-            darkening->clear_changed();
+            darkening->clear_changed(darkening_effect(darkening->intensity()));
         }
     } else {
         // The software roads lay no darkening, but its change is taken all the same: otherwise a
         // darkening changed once (every new one is) asks for a rebuild at every frame.
         for (const auto& weak : m_darkenings)
             if (const auto darkening = weak.lock())
-                darkening->clear_changed();
+                darkening->clear_changed(darkening_effect(darkening->intensity()));
     }
     m_applied = applied;
     m_torch_image_stale = true;
@@ -411,8 +411,11 @@ void Lighting::calc_lighting_area(Tulo::Rect area)
 
 bool Lighting::darkenings_changed() const
 {
+    // A change that lays the same pixels (a rain's darkening moving by less than a step of its
+    // grey or its inverse's alpha) leaves the lighting as it is.
     for (const auto& weak : m_darkenings)
-        if (const auto darkening = weak.lock(); darkening && darkening->changed())
+        if (const auto darkening = weak.lock();
+            darkening && darkening->changed() && darkening_effect(darkening->intensity()) != darkening->applied_effect())
             return true;
     return false;
 }

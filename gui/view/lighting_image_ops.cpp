@@ -22,7 +22,27 @@ Tulo::Rect whole(const Tulo::Image& image)
     return {0, 0, image.GetWidth(), image.GetHeight()};
 }
 
+// The grey the darkening is laid with, and the alpha of its inverse below intensity 1.
+int darkening_grey(float intensity)
+{
+    return intensity < 1.0f ? 255 : static_cast<int>(255.0f / intensity);
+}
+
+int inverse_alpha(float intensity)
+{
+    // Below 0 the intensity would ask for more than an opaque inverse.
+    return std::clamp(static_cast<int>((1.0f - std::max(intensity, 0.0f)) * 255.0f), 0, 255);
+}
+
 }  // namespace
+
+int darkening_effect(float intensity)
+{
+    if (intensity == 0.0f || std::isnan(intensity))
+        return -1;  // laid not at all
+    // At and above 1 a grey alone (0-255); below it the inverse's alpha, the grey being white.
+    return intensity < 1.0f ? 256 + inverse_alpha(intensity) : darkening_grey(intensity);
+}
 
 Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size, const Tulo::Image& destination)
 {
@@ -90,7 +110,7 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
         report_expectation("image_size(lighting) == image_size(darkening)");
         return;
     }
-    const int grey = intensity < 1.0f ? 255 : static_cast<int>(255.0f / intensity);
+    const int grey = darkening_grey(intensity);
     const Tulo::Color colour(grey, grey, grey, 255);
     // Each pixel is laid from the same pixel of the darkening alone, so an area is laid by itself.
     const Tulo::Rect part = area ? Tulo::Intersect(*area, whole(darkening)) : whole(darkening);
@@ -115,8 +135,7 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
             report_expectation("(&darkening_invert) != 0");
             return;
         }
-        // Below 0 the intensity would ask for more than an opaque inverse.
-        const int alpha = std::clamp(static_cast<int>((1.0f - std::max(intensity, 0.0f)) * 255.0f), 0, 255);
+        const int alpha = inverse_alpha(intensity);
         const Tulo::Rect inverse = area ? Tulo::Intersect(*area, whole(*darkening_invert)) : whole(*darkening_invert);
         lighting.Blit(darkening_invert, inverse.x, inverse.y, inverse, Tulo::Color(255, 255, 255, alpha),
                       Tulo::DrawMode::additive);

@@ -27,6 +27,10 @@ namespace kovra::game::gui {
 void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, Tulo::MemoryImage* darkening_invert,
                      float intensity, bool first, bool hardware, std::optional<Tulo::Rect> area = std::nullopt);
 
+// What of the intensity apply_darkening lays: two intensities of one value lay the same pixels
+// (a rain's darkening that moves between them leaves the lighting as it is).
+[[nodiscard]] int darkening_effect(float intensity);
+
 // The smallest rectangle holding both (an empty one holds nothing).
 [[nodiscard]] Tulo::Rect bounding_rect(Tulo::Rect a, Tulo::Rect b);
 

@@ -124,6 +124,9 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     const std::uint32_t t = headless.clock.now_ms();
     EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
     EXPECT_EQ(headless.clock.now_ms(), t);
+    // The caller is told how long, once: a pass that found no wait has none to sleep.
+    EXPECT_EQ(app.Timing().TakeIdleWait(), 10u);
+    EXPECT_EQ(app.Timing().TakeIdleWait(), 0u);
     app.Timing().SetStepState(Tulo::StepState::update);
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);

@@ -251,6 +251,32 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     EXPECT_TRUE(lighting.is_dirty());
 }
 
+TEST_F(LightingTest, ADarkeningThatMovesWithinOneStepOfItsEffectLeavesTheLightingAsItIs)
+{
+    // Intensity 0.62 lays the inverse at alpha 96 (grey 255): 0.6201 lays the same; 0.7 (alpha 76)
+    // does not, nor does 1.49 (grey 171 alone), which 1.4901 lays again.
+    pictures.images["rain.png"] = kovra::testing::solid_image(kW, kH, 0xFF404040u);
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+    darkening->set_intensity(0.62f);
+    lighting.add_darkening(darkening);
+    (void)frame(lighting);
+    Tulo::MemoryImage& map = *lighting.lighting_without_torch();
+    const struct {
+        float intensity;
+        bool rebuilt;
+    } cases[] = {{0.6201f, false}, {0.7f, true}, {0.7f, false}, {1.49f, true}, {1.4901f, false}, {0.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intensity);
+        map.GetBits()[0] = 0xFF777777u;  // shows whether the lighting was laid again
+        map.MarkBitsChanged();
+        darkening->set_intensity(c.intensity);
+        (void)frame(lighting);
+        EXPECT_EQ(pixel(map, 0, 0) != 0xFF777777u, c.rebuilt);
+    }
+}
+
 TEST_F(LightingTest, SoftwareModeTakesADarkeningsChangeSoTheLightingIsNotRebuiltEveryFrame)
 {
     pictures.images["rain.png"] = kovra::testing::solid_image(kW, kH, 0xFF404040u);
