@@ -6,6 +6,7 @@
 #include "base/config/config_store.h"
 #include "base/process_paths.h"
 #include "framework/image/graphics.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_display.h"
@@ -292,17 +293,6 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     EXPECT_TRUE(app.RunState().Shutdown());
 }
 
-class TwoColourPanel : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(30, 20, 50, 40);
-    }
-};
-
 // The display tests: configuration files named for each test, like the others.
 class ShellAppDisplayTest : public ShellAppTest {};
 
@@ -318,7 +308,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
         ~BoxesInstalled() { (void)platform::set_message_box_handler(previous); }
         platform::MessageBoxHandler previous;
     } installed(boxes);
-    TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
+    Tulo::testing::TwoColourWidget panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
     app.DisplayModes().SetDisplayDevices(display.get());
     app.Window().SetWidth(160);

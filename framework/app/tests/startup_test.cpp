@@ -1,3 +1,4 @@
+#include "framework/testing/start_up_fixture.h"
 #include "framework/testing/test_app.h"
 
 #include "framework/util/application_data_folder.h"
@@ -22,16 +23,7 @@ public:
     int second_instance = 0;
 };
 
-struct StartupFixture : ::testing::Test {
-    // Start-up sets the process's application data folder; other tests expect it as it was.
-    ~StartupFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
-    std::string savedDataFolder = Tulo::ApplicationDataFolder();
-    platform::testing::TempDir home;
-    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
-    platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
-    platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
-    platform::HeadlessServices headless;
-};
+using StartupFixture = Tulo::testing::StartUpFixture;
 
 TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {

@@ -2,6 +2,7 @@
 // which the display shows.
 
 #include "framework/image/graphics.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/tools/timed_loop_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -14,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Painted : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(10, 10, 4, 4);
-    }
-};
 
 class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
@@ -43,7 +33,7 @@ public:
         widget.SetBounds(0, 0, Window().Width(), Window().Height());
         GetWidgetManager()->InsertChild(&widget);
     }
-    Painted widget;
+    Tulo::testing::TwoColourWidget widget({10, 10, 4, 4});
 };
 
 TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)

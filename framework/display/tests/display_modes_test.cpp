@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_display.h"
@@ -126,17 +127,6 @@ TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
     EXPECT_TRUE(Present());
 }
 
-class TwoColourWidget : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(30, 20, 50, 40);
-    }
-};
-
 // The widget tree draws into the display's frame, which every rebuild of the display deletes.
 struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
@@ -152,7 +142,7 @@ struct DrawnDisplayModes : DisplayModes {
         EXPECT_TRUE(Present());
         return Device().last_frame().argb;
     }
-    TwoColourWidget widget;
+    Tulo::testing::TwoColourWidget widget;
 };
 
 TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
