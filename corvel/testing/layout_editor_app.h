@@ -51,8 +51,7 @@ public:
     LayoutEditorApp() : App(m_host.services)
     {
         set_config_name(OwnConfigName::config_name());
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraLayoutEditorTest");

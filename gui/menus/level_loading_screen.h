@@ -11,6 +11,7 @@
 
 #include "logic/actions/game_packet_client.h"
 #include "corvel/corvel_fwd.h"
+#include "framework/app/loop_timing.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,8 +71,7 @@ private:
     std::uint32_t m_built_here = 0;  // renderers built on this thread when no worker could start
     logic::GamePacketClient m_client;
     std::shared_ptr<HiddenArtLoading> m_hidden_art;
-    bool m_saved_wait_for_vsync = false;
-    bool m_saved_vsync_usable = false;
+    Tulo::AppTiming::VSyncPacing m_saved_vsync_pacing;
 };
 
 // The play desktop's loading hook: pushes a loading screen over its renderers whose finish

@@ -67,8 +67,7 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraShellTest");
@@ -311,8 +310,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     Tulo::testing::TwoColourWidget panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
     app.DisplayModes().SetDisplayDevices(display.get());
-    app.Window().SetWidth(160);
-    app.Window().SetHeight(120);
+    app.Window().SizeDrawingArea(160, 120);
     app.Initialise();
     app.RunState().SetDebugKeysOn(true);
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());

@@ -18,8 +18,7 @@ class SoundApp : public Tulo::testing::TestApp {
 public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetProductName("KovraSoundTest");
     }
     // What the devices were last given.

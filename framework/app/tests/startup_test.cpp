@@ -15,8 +15,7 @@ class StartApp : public Tulo::testing::TestApp {
 public:
     explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().SetCommandLineRead(true);  // not the test program's own arguments
-        Product().SetWorkingFolder({});   // the test's current folder stays
+        Product().RunInsideAnotherProgram();  // not the test program's arguments nor its folder
         Product().SetProductName("KovraStartTest");
     }
     void ExitIfRunningTwice() override { ++second_instance; }
@@ -80,8 +79,7 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
         app.Product().SetProductName("KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height));
-        app.Window().SetWidth(c.width);
-        app.Window().SetHeight(c.height);
+        app.Window().SizeDrawingArea(c.width, c.height);
         app.Initialise();
         EXPECT_EQ(app.Window().Windowed(), c.windowed);
         EXPECT_EQ(app.Window().WindowedImpossible(), !c.windowed);

@@ -24,8 +24,7 @@ public:
         DisplayModes().SetWidgetsDrawToDisplay(true);
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
-        Window().SetWidth(64);
-        Window().SetHeight(48);
+        Window().SizeDrawingArea(64, 48);
     }
     ~PaintingApp() override { GetWidgetManager()->DetachChild(&widget); }
     void OnInitHookA() override
@@ -33,7 +32,7 @@ public:
         widget.SetBounds(0, 0, Window().Width(), Window().Height());
         GetWidgetManager()->InsertChild(&widget);
     }
-    Tulo::testing::TwoColourWidget widget({10, 10, 4, 4});
+    Tulo::testing::TwoColourWidget widget{Tulo::Rect{10, 10, 4, 4}};
 };
 
 TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)

@@ -28,8 +28,7 @@ struct DisplayModes : ::testing::Test {
 
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
-        app.Window().SetWidth(160);
-        app.Window().SetHeight(120);
+        app.Window().SizeDrawingArea(160, 120);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.DisplayModes().SetWidgetsDrawToDisplay(widgetsDrawToDisplay);
         app.MakeMainWindow();
