@@ -12,7 +12,7 @@
 #include "gui/play/game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "core/actions/game_action_id.h"

@@ -4,7 +4,7 @@
 // Header-only, for corvel_tests.
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 #include "corvel/shell/app.h"
 #include "corvel/skins/path_manager.h"
 

@@ -5,7 +5,7 @@
 #include "gui/screens/hidden_art_loading.h"
 #include "gui/session/game_application.h"
 #include "gui/session/loading_slice.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_renderer.h"

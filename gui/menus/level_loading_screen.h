@@ -7,7 +7,7 @@
 // Game action `game_screen_closing`, and the screen's destruction, stop the worker after the
 // renderer in hand and wait for it.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "logic/actions/game_packet_client.h"
 #include "corvel/corvel_fwd.h"

@@ -1,6 +1,6 @@
 #include "corvel/shell/app.h"
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 #include "corvel/skins/path_manager.h"
 
 #include "base/config/config_store.h"
