@@ -15,10 +15,10 @@
 #include "main/game_app.h"
 
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/play/game_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor_tooltip.h"
 #include "logic/game/game.h"

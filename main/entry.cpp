@@ -239,11 +239,9 @@ int run(int argc, char** argv)
             return std::string("kovra ") + mode + " -demofile=\"" + file + "\"";
         };
         if (!options.play.empty()) {
-            app.Product().SetCommandLineRead(false);
-            app.Settings().SetProcessCommandLine(demo_line("-play", options.play));
+            app.Settings().GiveCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
-            app.Product().SetCommandLineRead(false);
-            app.Settings().SetProcessCommandLine(demo_line("-record", options.record));
+            app.Settings().GiveCommandLine(demo_line("-record", options.record));
         }
         // Recorded from the first text on, the logos' and the loading picture's included.
         if (!options.texts.empty() && !app.RecordDrawnTexts(options.texts))

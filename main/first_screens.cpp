@@ -20,7 +20,7 @@
 #include "gui/level/level_save_peek.h"
 #include "gui/play/play_screen_wiring.h"
 #include "gui/session/session_accessors.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/tutor/tutor.h"
 
 #include "corvel/shell/app.h"

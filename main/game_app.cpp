@@ -12,7 +12,7 @@
 #include "gui/play/game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "core/actions/game_action_id.h"
@@ -94,8 +94,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     Product().SetRegistryKey(Product().CompanyName() + "\\" + Product().ProductName());
     Timing().SetVSyncUpdates(true);
     DisplayModes().SetAuto3D(true);
-    Window().SetWidth(1024);
-    Window().SetHeight(768);
+    Window().SizeDrawingArea(1024, 768);
     Product().SetCommandLineRead(true);      // the entry hands over the options it understood
     // One run per user folder in every mode: two runs on one folder would each write the
     // player files whole, and the one ending last would drop what the other saved.
@@ -137,8 +136,7 @@ GameApp::~GameApp()
 
 void GameApp::Initialise()
 {
-    Window().SetWidth(1024);
-    Window().SetHeight(768);
+    Window().SizeDrawingArea(1024, 768);
     corvel::App::Initialise();
     if (RunState().Shutdown())
         return;

@@ -12,7 +12,7 @@
 #include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/play/game_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include <array>

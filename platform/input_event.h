@@ -71,44 +71,23 @@ struct InputEvent {
     // The usual events, for back-ends and scripts.
     [[nodiscard]] static InputEvent pointer(InputKind kind, int x, int y, int button = 0, std::uint32_t modifiers = 0)
     {
-        InputEvent e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        e.modifiers = modifiers;
-        return e;
+        return {.kind = kind, .x = x, .y = y, .button = button, .modifiers = modifiers};
     }
     [[nodiscard]] static InputEvent press(InputKind kind, std::uint32_t key, std::uint32_t modifiers = 0)
     {
-        InputEvent e;
-        e.kind = kind;
-        e.key = key;
-        e.modifiers = modifiers;
-        return e;
+        return {.kind = kind, .key = key, .modifiers = modifiers};
     }
     [[nodiscard]] static InputEvent typed(char16_t character, std::uint32_t modifiers = 0)
     {
-        InputEvent e;
-        e.kind = InputKind::character;
-        e.character = character;
-        e.modifiers = modifiers;
-        return e;
+        return {.kind = InputKind::character, .character = character, .modifiers = modifiers};
     }
     [[nodiscard]] static InputEvent wheel_turn(int delta, std::uint32_t modifiers = 0)
     {
-        InputEvent e;
-        e.kind = InputKind::wheel;
-        e.wheel = delta;
-        e.modifiers = modifiers;
-        return e;
+        return {.kind = InputKind::wheel, .modifiers = modifiers, .wheel = delta};
     }
     [[nodiscard]] static InputEvent notice(InputKind kind, std::uintptr_t value = 0)
     {
-        InputEvent e;
-        e.kind = kind;
-        e.value = value;
-        return e;
+        return {.kind = kind, .value = value};
     }
     // The same event for another window.
     [[nodiscard]] InputEvent to(WindowHandle target) const

@@ -73,8 +73,7 @@ struct Frame {
 
     Frame()
     {
-        app.Window().SetWidth(kWidth);
-        app.Window().SetHeight(kHeight);
+        app.Window().SizeDrawingArea(kWidth, kHeight);
         const auto window = host.windows.create_window({.client_width = kWidth, .client_height = kHeight, .visible = true});
         (void)display.Init(window, true);
         dest = Image(Pixels(Content::opaque, kWidth, kHeight), kWidth, kHeight);

@@ -14,15 +14,10 @@
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
+#include <string>
 #include <exception>
 
 namespace {
-
-platform::testing::MemoryFile& campaign_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
 
 template <class Campaign>
 void build_campaign(const kovra::corvel::XmlAttributesReader& table)
@@ -41,9 +36,8 @@ void build_campaign(const kovra::corvel::XmlAttributesReader& table)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = campaign_input();
-    file.assign(data, size);
-    const kovra::corvel::XmlAttributesReader table(file.path());
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
+    const kovra::corvel::XmlAttributesReader table(input);
     if (!table.loaded())
         return 0;
     build_campaign<kovra::game::core::CampaignGraph>(table);

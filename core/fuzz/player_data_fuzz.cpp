@@ -12,23 +12,13 @@
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
-
-namespace {
-
-platform::testing::MemoryFile& player_data_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
-
-}  // namespace
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = player_data_input();
-    file.assign(data, size);
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
     kovra::game::core::CampaignPlayer restored;
-    kovra::game::core::PlayerFile player_file(file.path());
+    kovra::game::core::PlayerFile player_file(input);
     if (player_file.read([&restored](kovra::io::IStream& in) { restored.load(in); }) !=
         kovra::game::core::PlayerFileLoad::loaded)
         return 0;

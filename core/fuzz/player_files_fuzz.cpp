@@ -14,14 +14,9 @@
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
-
-platform::testing::MemoryFile& input_file()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
 
 void read_profiles(const std::string& path)
 {
@@ -52,10 +47,9 @@ void read_statistics(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = input_file();
-    file.assign(data, size);
-    read_profiles(file.path());
-    read_results(file.path());
-    read_statistics(file.path());
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
+    read_profiles(input);
+    read_results(input);
+    read_statistics(input);
     return 0;
 }

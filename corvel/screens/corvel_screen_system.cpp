@@ -3,7 +3,7 @@
 #include "corvel/controls/tooltip.h"
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/control_walks.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/utils/app_host.h"

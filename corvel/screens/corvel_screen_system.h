@@ -6,7 +6,7 @@
 // resting on a control shows that control's tooltip. The game derives its own screen system
 // from this one and overrides on_calculating.
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 
 #include "framework/input/input_event.h"
 

@@ -1,6 +1,6 @@
 #include "corvel/screens/inactive_screen_drawer.h"
 
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

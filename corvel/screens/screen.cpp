@@ -1,6 +1,6 @@
 #include "corvel/screens/screen.h"
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 
 namespace kovra::screens {
 

@@ -3,7 +3,7 @@
 #include "corvel/a3d/animation_render.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/events/events.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/screens/inactive_screen_drawer.h"
 #include "corvel/screens/screen_keys.h"

@@ -6,7 +6,7 @@
 // is never skipped over by a slow frame.
 
 #include "corvel/controls/control.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 
 #include "framework/image/color.h"
 #include "framework/framework_fwd.h"

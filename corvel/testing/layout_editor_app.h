@@ -4,7 +4,7 @@
 // Header-only, for corvel_tests.
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 #include "corvel/shell/app.h"
 #include "corvel/skins/path_manager.h"
 
@@ -51,8 +51,7 @@ public:
     LayoutEditorApp() : App(m_host.services)
     {
         set_config_name(OwnConfigName::config_name());
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraLayoutEditorTest");

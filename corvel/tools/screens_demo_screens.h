@@ -11,7 +11,7 @@
 #include "corvel/controls/slidebar.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/controls/tooltip.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/push_screen_effect.h"
 
 #include <functional>

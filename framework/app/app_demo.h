@@ -74,6 +74,12 @@ public:
     void SetRecordingDemo(bool value) { mRecordingDemo = value; }
     [[nodiscard]] bool PlayingDemo() const { return mPlayingDemo.load(); }
     void SetPlayingDemo(bool value) { mPlayingDemo.store(value); }
+    // Neither records nor plays from now on (the run is ending on a crash, or a test leaves it).
+    void StopRecordingAndPlaying()
+    {
+        mRecordingDemo = false;
+        mPlayingDemo.store(false);
+    }
     [[nodiscard]] std::int32_t DemoMouseX() const { return mDemoMouseX.load(); }
     void SetDemoMouseX(std::int32_t value) { mDemoMouseX.store(value); }
     [[nodiscard]] std::int32_t DemoMouseY() const { return mDemoMouseY.load(); }
@@ -90,9 +96,7 @@ public:
     [[nodiscard]] std::int32_t JumpTarget() const { return mJumpTarget; }
     void SetJumpTarget(std::int32_t value) { mJumpTarget = value; }
     [[nodiscard]] bool FastForward() const { return mFastForward; }
-    void SetFastForward(bool value) { mFastForward = value; }
     [[nodiscard]] bool ForceDraw() const { return mForceDraw; }
-    void SetForceDraw(bool value) { mForceDraw = value; }
     [[nodiscard]] std::int32_t LastRecordUpdate() const { return mLastRecordUpdate; }
     void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
     [[nodiscard]] bool NeedHeader() const { return mNeedHeader; }
@@ -102,9 +106,7 @@ public:
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone; }
     void SetLoadingDone(bool value) { mLoadingDone = value; }
     [[nodiscard]] double SavedMusicLevel() const { return mSavedMusicLevel; }
-    void SetSavedMusicLevel(double value) { mSavedMusicLevel = value; }
     [[nodiscard]] double SavedSfxLevel() const { return mSavedSfxLevel; }
-    void SetSavedSfxLevel(double value) { mSavedSfxLevel = value; }
     // The record stream, bit-packed: what is recorded is put on it, what is played taken off it.
     [[nodiscard]] Buffer& Stream() { return mBuffer; }
     [[nodiscard]] const Buffer& Stream() const { return mBuffer; }
@@ -118,6 +120,14 @@ public:
     void Reset();
 
 private:
+    // Only the application and its sound levels change these.
+    friend class TuloAppBase;
+    friend class AppSoundLevels;
+    void SetFastForward(bool value) { mFastForward = value; }
+    void SetForceDraw(bool value) { mForceDraw = value; }
+    void SetSavedMusicLevel(double value) { mSavedMusicLevel = value; }
+    void SetSavedSfxLevel(double value) { mSavedSfxLevel = value; }
+
     bool mRecordingDemo = false;
     std::atomic<bool> mPlayingDemo{false};     // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread

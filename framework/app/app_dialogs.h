@@ -51,7 +51,6 @@ public:
     [[nodiscard]] std::list<Dialog*> TakeAllDialogs();
     // One of the application's own modal boxes runs.
     [[nodiscard]] bool InSystemPopup() const { return mInSystemPopup; }
-    void SetInSystemPopup(bool value) { mInSystemPopup = value; }
     // The web page handed to the browser and not yet seen opened (or failed).
     [[nodiscard]] bool OpeningWebPage() const { return mOpeningWebPage; }
     void SetOpeningWebPage(bool value) { mOpeningWebPage = value; }
@@ -61,6 +60,10 @@ public:
     [[nodiscard]] std::uint32_t WebPageTick() const { return mWebPageTick; }
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetInSystemPopup(bool value) { mInSystemPopup = value; }
+
     std::map<std::int32_t, Dialog*> mDialogMap;  // owned once attached
     std::list<Dialog*> mDialogOrder;
     bool mInSystemPopup = false;

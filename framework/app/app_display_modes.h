@@ -51,7 +51,6 @@ public:
     [[nodiscard]] bool WidgetsDrawToDisplay() const { return mWidgetsDrawToDisplay; }
     void SetWidgetsDrawToDisplay(bool value) { mWidgetsDrawToDisplay = value; }
     [[nodiscard]] Image* DisplayFrameGiven() const { return mDisplayFrameGiven; }
-    void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
     [[nodiscard]] bool Mode3DChanged() const { return m3DChanged; }
     void SetMode3DChanged(bool value) { m3DChanged = value; }
     [[nodiscard]] bool Auto3D() const { return mAuto3D; }
@@ -79,6 +78,10 @@ public:
     void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
+
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
     platform::DisplayServices* mDisplayServices = nullptr;

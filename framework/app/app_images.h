@@ -74,14 +74,18 @@ public:
     void DeleteSharedImages();
     // Empties the set (the application's close-down, once every image forgot it).
     void ClearImageSet() { mImageSet.clear(); }
-    // The display's pixel format, taken when it starts.
-    void SetDisplayPixelFormat(const NativePixelFormat& format) { mDisplayPixelFormat = format; }
     // The saturating add of the table: value below 256 stays, above becomes 255 (value < 512).
     [[nodiscard]] std::uint8_t AddClamp(int value) const { return mAddClampTable[value]; }
     // Fills the saturating add table (the application's start).
     void FillAddClamp();
 
 private:
+    // Only the application and its display modes change this.
+    friend class TuloAppBase;
+    friend class AppDisplayModes;
+    // The display's pixel format, taken when it starts.
+    void SetDisplayPixelFormat(const NativePixelFormat& format) { mDisplayPixelFormat = format; }
+
     std::set<MemoryImage*> mImageSet;
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
     bool mCleanSharedImages = false;

@@ -43,18 +43,21 @@ public:
     void SetLoaded(bool value) { mLoaded = value; }
     // The main loop sleeps between updates to leave the processor to the loading thread.
     [[nodiscard]] bool YieldToLoader() const { return mYieldToLoader; }
-    void SetYieldToLoader(bool value) { mYieldToLoader = value; }
     // The loading work's steps, all and done, for GetLoadingFraction.
     void SetLoadingSteps(std::int32_t value) { mLoadingSteps = value; }
     void SetLoadingStepsDone(std::int32_t value) { mLoadingStepsDone = value; }
     // The cursor thread runs; asked to stop (read by that thread).
     [[nodiscard]] bool CursorThreadRunning() const { return mCursorThreadRunning.load(); }
-    void SetCursorThreadRunning(bool value) { mCursorThreadRunning.store(value); }
     [[nodiscard]] bool CursorThreadStopAsked() const { return mCursorThreadStop.load(); }
     // Waits for the cursor thread once it was told to end (the run is shut down).
     void JoinCursorThread();
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetYieldToLoader(bool value) { mYieldToLoader = value; }
+    void SetCursorThreadRunning(bool value) { mCursorThreadRunning.store(value); }
+
     bool mStartLoadingThread = true;
     bool mLoadingStarted = false;
     std::atomic<bool> mLoadingDone{false};  // written by the loading thread

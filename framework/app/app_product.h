@@ -26,17 +26,27 @@ public:
     void SetProductVersion(std::string value) { mProductVersion = std::move(value); }
     [[nodiscard]] const std::map<std::string, std::u16string>& StringTable() const { return mStringTable; }
     [[nodiscard]] bool SettingsRead() const { return mSettingsRead; }
-    void SetSettingsRead(bool value) { mSettingsRead = value; }
     [[nodiscard]] bool CommandLineRead() const { return mCommandLineRead; }
     void SetCommandLineRead(bool value) { mCommandLineRead = value; }
     [[nodiscard]] bool SingleInstance() const { return mSingleInstance; }
     void SetSingleInstance(bool value) { mSingleInstance = value; }
+    // The application runs inside another program (a test, a tool): it reads none of the
+    // process's command line and leaves the current folder as it is.
+    void RunInsideAnotherProgram()
+    {
+        mCommandLineRead = true;
+        mWorkingFolder.clear();
+    }
 
     // The text table: the stored text of the key, else the default.
     [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
     void SetString(const std::string& key, const std::u16string& text);
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetSettingsRead(bool value) { mSettingsRead = value; }
+
     std::uint32_t mRandomSeed = 0;
     std::string mCompanyName;
     std::string mProductName = "Product";

@@ -16,21 +16,24 @@ public:
     [[nodiscard]] bool DebugKeysOn() const { return mDebugKeysOn; }
     void SetDebugKeysOn(bool value) { mDebugKeysOn = value; }
     [[nodiscard]] bool Initialised() const { return mInitialised; }
-    void SetInitialised(bool value) { mInitialised = value; }
     [[nodiscard]] bool Running() const { return mRunning; }
     void SetRunning(bool value) { mRunning = value; }
     [[nodiscard]] bool Closing() const { return mClosing; }
-    void SetClosing(bool value) { mClosing = value; }
     [[nodiscard]] bool Shutdown() const { return mShutdown.load(); }
     void SetShutdown(bool value) { mShutdown.store(value); }
     [[nodiscard]] bool UnwindLoops() const { return mUnwindLoops; }
-    void SetUnwindLoops(bool value) { mUnwindLoops = value; }
     [[nodiscard]] bool ShutdownRequested() const { return mShutdownRequested; }
-    void SetShutdownRequested(bool value) { mShutdownRequested = value; }
     [[nodiscard]] std::uint32_t MainThreadId() const { return mMainThreadId; }
     void SetMainThreadId(std::uint32_t value) { mMainThreadId = value; }
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetInitialised(bool value) { mInitialised = value; }
+    void SetClosing(bool value) { mClosing = value; }
+    void SetUnwindLoops(bool value) { mUnwindLoops = value; }
+    void SetShutdownRequested(bool value) { mShutdownRequested = value; }
+
     bool mScreenSaverMode = false;
     // Nobody answers a box in this run (no window, or the input comes from a script): boxes
     // take their default answer at once.

@@ -39,13 +39,14 @@ public:
     // for each reason, and tried again only with the next change.
     void FlushRegistry();
 
-    // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
+    // Reads the command line given by GiveCommandLine, else the process's own arguments,
     // and applies its parameters (the application's ApplyCommandLineParam); an unknown one is
     // fatal.
     void ReadCommandLine();
     void ParseCommandLineWords(const std::string& text);
-    // The command line as the system would give it: the program, then its arguments.
-    void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
+    // Start-up reads this line, as the system would give it (the program, then its arguments),
+    // instead of the process's own, even in an application that reads none of the process's.
+    void GiveCommandLine(std::string commandLine);
 
 private:
     [[nodiscard]] std::string RegistryFilePath() const;

@@ -24,33 +24,22 @@ public:
     [[nodiscard]] bool Paused() const { return mPaused; }
     void SetPaused(bool value) { mPaused = value; }
     [[nodiscard]] double PendingTime() const { return mPendingTime; }
-    void SetPendingTime(double value) { mPendingTime = value; }
     [[nodiscard]] std::uint32_t LastTimeCheck() const { return mLastTimeCheck; }
-    void SetLastTimeCheck(std::uint32_t value) { mLastTimeCheck = value; }
     [[nodiscard]] std::int32_t NoCatchUpTime() const { return mNoCatchUpTime; }
-    void SetNoCatchUpTime(std::int32_t value) { mNoCatchUpTime = value; }
     [[nodiscard]] double VSyncFraction() const { return mVSyncFraction; }
     [[nodiscard]] StepState Step() const { return mStepState; }
     void SetStepState(StepState value) { mStepState = value; }
     [[nodiscard]] std::int32_t LoopDepth() const { return mLoopDepth; }
     void SetLoopDepth(std::int32_t value) { mLoopDepth = value; }
     [[nodiscard]] std::int32_t UpdatesSinceDraw() const { return mUpdatesSinceDraw; }
-    void SetUpdatesSinceDraw(std::int32_t value) { mUpdatesSinceDraw = value; }
     [[nodiscard]] bool HadUpdate() const { return mHadUpdate; }
     void SetHadUpdate(bool value) { mHadUpdate = value; }
     [[nodiscard]] bool DrawSkipped() const { return mDrawSkipped; }
-    void SetDrawSkipped(bool value) { mDrawSkipped = value; }
     [[nodiscard]] bool InDraw() const { return mInDraw; }
-    void SetInDraw(bool value) { mInDraw = value; }
     [[nodiscard]] std::int32_t SingleStepState() const { return mSingleStepState; }
-    void SetSingleStepState(std::int32_t value) { mSingleStepState = value; }
-    void SetVSyncCheckCount(std::int32_t value) { mVSyncCheckCount = value; }
     [[nodiscard]] std::uint32_t VSyncCheckTick() const { return mVSyncCheckTick; }
-    void SetVSyncCheckTick(std::uint32_t value) { mVSyncCheckTick = value; }
     [[nodiscard]] std::uint32_t VSyncCheckUpdates() const { return mVSyncCheckUpdates; }
-    void SetVSyncCheckUpdates(std::uint32_t value) { mVSyncCheckUpdates = value; }
     [[nodiscard]] std::uint32_t LastPresentTick() const { return mLastPresentTick; }
-    void SetLastPresentTick(std::uint32_t value) { mLastPresentTick = value; }
     [[nodiscard]] bool ForcePresent() const { return mForcePresent; }
     void SetForcePresent(bool value) { mForcePresent = value; }
     [[nodiscard]] std::int32_t UpdateCount() const { return mUpdateCount; }
@@ -58,7 +47,6 @@ public:
     [[nodiscard]] std::int32_t SleepCount() const { return mSleepCount; }
     [[nodiscard]] std::int32_t DrawTime() const { return mDrawTime; }
     [[nodiscard]] std::int32_t ScreenBltTime() const { return mScreenBltTime; }
-    void SetScreenBltTime(std::int32_t value) { mScreenBltTime = value; }
     [[nodiscard]] std::int32_t RefreshRate() const { return mRefreshRate.load(); }
     void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
     [[nodiscard]] bool VSyncUpdates() const { return mVSyncUpdates; }
@@ -67,21 +55,35 @@ public:
     void SetVSyncBroken(bool value) { mVSyncBroken = value; }
     [[nodiscard]] bool WaitForVSync() const { return mWaitForVSync; }
     void SetWaitForVSync(bool value) { mWaitForVSync = value; }
+    // How updates keep to the display's refresh: locked to it, and waiting for it.
+    struct VSyncPacing {
+        bool updates = false;
+        bool wait = false;
+    };
+    // Frees the loop from the refresh (a loading screen draws as often as it can); answers the
+    // pacing it had, for RestoreVSyncPacing.
+    [[nodiscard]] VSyncPacing SuspendVSyncPacing()
+    {
+        const VSyncPacing had{mVSyncUpdates, mWaitForVSync};
+        mVSyncUpdates = false;
+        mWaitForVSync = false;
+        return had;
+    }
+    void RestoreVSyncPacing(VSyncPacing pacing)
+    {
+        mVSyncUpdates = pacing.updates;
+        mWaitForVSync = pacing.wait;
+    }
     [[nodiscard]] bool SoftVSyncWait() const { return mSoftVSyncWait; }
     void SetSoftVSyncWait(bool value) { mSoftVSyncWait = value; }
     [[nodiscard]] std::uint32_t NextDrawTick() const { return mNextDrawTick.load(); }
     void SetNextDrawTick(std::uint32_t value) { mNextDrawTick.store(value); }
     [[nodiscard]] std::int32_t DrawCount() const { return mDrawCount.load(); }
     [[nodiscard]] std::uint32_t StartTick() const { return mStartTick; }
-    void SetStartTick(std::uint32_t value) { mStartTick = value; }
     [[nodiscard]] std::uint32_t LastTimerTick() const { return mLastTimerTick; }
-    void SetLastTimerTick(std::uint32_t value) { mLastTimerTick = value; }
     [[nodiscard]] std::uint32_t LastStallTick() const { return mLastStallTick; }
-    void SetLastStallTick(std::uint32_t value) { mLastStallTick = value; }
     [[nodiscard]] bool ShowPerfOverlay() const { return mShowPerfOverlay; }
-    void SetShowPerfOverlay(bool value) { mShowPerfOverlay = value; }
     [[nodiscard]] std::int32_t PerfOverlayKind() const { return mPerfOverlayKind; }
-    void SetPerfOverlayKind(std::int32_t value) { mPerfOverlayKind = value; }
     // The counts the loop keeps: one more update, draw, sleep, loop level or vertical-sync
     // check; the time a draw took is added to the draw time.
     void CountUpdate() { ++mUpdateCount; }
@@ -109,6 +111,26 @@ public:
     void SetIdlePause(IdlePause pause) { mIdlePause = std::move(pause); }
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetPendingTime(double value) { mPendingTime = value; }
+    void SetLastTimeCheck(std::uint32_t value) { mLastTimeCheck = value; }
+    void SetNoCatchUpTime(std::int32_t value) { mNoCatchUpTime = value; }
+    void SetUpdatesSinceDraw(std::int32_t value) { mUpdatesSinceDraw = value; }
+    void SetDrawSkipped(bool value) { mDrawSkipped = value; }
+    void SetInDraw(bool value) { mInDraw = value; }
+    void SetSingleStepState(std::int32_t value) { mSingleStepState = value; }
+    void SetVSyncCheckCount(std::int32_t value) { mVSyncCheckCount = value; }
+    void SetVSyncCheckTick(std::uint32_t value) { mVSyncCheckTick = value; }
+    void SetVSyncCheckUpdates(std::uint32_t value) { mVSyncCheckUpdates = value; }
+    void SetLastPresentTick(std::uint32_t value) { mLastPresentTick = value; }
+    void SetScreenBltTime(std::int32_t value) { mScreenBltTime = value; }
+    void SetStartTick(std::uint32_t value) { mStartTick = value; }
+    void SetLastTimerTick(std::uint32_t value) { mLastTimerTick = value; }
+    void SetLastStallTick(std::uint32_t value) { mLastStallTick = value; }
+    void SetShowPerfOverlay(bool value) { mShowPerfOverlay = value; }
+    void SetPerfOverlayKind(std::int32_t value) { mPerfOverlayKind = value; }
+
     std::int32_t mFrameTime = 10;        // ms per update
     double mUpdateMultiplier = 1.0;
     bool mPaused = false;

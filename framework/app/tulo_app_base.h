@@ -392,6 +392,9 @@ private:
     [[nodiscard]] unsigned HeldModifiers() const;
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
+    // The updates a vsync-paced frame owes beyond the one just run, then the fraction left; with
+    // countSinceDraw each counts towards the next forced draw.
+    void StepVSyncFrames(float updatesPerFrame, bool countSinceDraw);
     void HandlePlaybackCharacter(std::uintptr_t character);
     // The web page watch of the timer check.
     void CheckWebPage(std::uint32_t now);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace Tulo {
 
@@ -61,6 +62,12 @@ std::string MadeAbsolute(const std::string& name)
 }
 
 }  // namespace
+
+void AppSettings::GiveCommandLine(std::string commandLine)
+{
+    mProcessCommandLine = std::move(commandLine);
+    mApp.Product().SetCommandLineRead(false);
+}
 
 void AppSettings::ReadCommandLine()
 {

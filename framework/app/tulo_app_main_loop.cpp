@@ -187,20 +187,8 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         while ((mTiming.UpdateCount() < mDemo.JumpTarget() || mDemo.FastForward()) && !mRunState.Shutdown()) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.UpdateCount();
-            if (StepFrame()) {
-                mTiming.AddVSyncFraction(updatesPerFrame);
-                mTiming.AddVSyncFraction(-1.0);
-                ProcessDeferredDeletes();
-                while (mTiming.VSyncFraction() >= 1.0) {
-                    mDemo.PlayDueDemoRecords();
-                    if (!StepFrame())
-                        break;
-                    ProcessDeferredDeletes();
-                    mTiming.AddVSyncFraction(-1.0);
-                }
-                StepFraction(updatesPerFrame);
-                ProcessDeferredDeletes();
-            }
+            if (StepFrame())
+                StepVSyncFrames(updatesPerFrame, false);
             if (mTiming.UpdateCount() == before) {
                 mTiming.SetStepState(StepState::done);  // a record is due: back to the message pump, which replays it
                 return true;
@@ -250,19 +238,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         }
     } else if (mTiming.Step() == StepState::finishing_update) {
         mTiming.SetStepState(StepState::done);
-        mTiming.AddVSyncFraction(updatesPerFrame);
-        mTiming.AddVSyncFraction(-1.0);
-        ProcessDeferredDeletes();
-        while (mTiming.VSyncFraction() >= 1.0) {
-            mDemo.PlayDueDemoRecords();
-            mTiming.CountUpdateSinceDraw();
-            if (!StepFrame())
-                break;
-            ProcessDeferredDeletes();
-            mTiming.AddVSyncFraction(-1.0);
-        }
-        StepFraction(updatesPerFrame);
-        ProcessDeferredDeletes();
+        StepVSyncFrames(updatesPerFrame, true);
         if (vsyncPacing)
             mTiming.SetPendingTime(std::max(mTiming.PendingTime() - updateLength - static_cast<double>(0.2f), 0.0));
         else
@@ -302,6 +278,24 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     }
     ProcessDeferredDeletes();
     return true;
+}
+
+void TuloAppBase::StepVSyncFrames(float updatesPerFrame, bool countSinceDraw)
+{
+    mTiming.AddVSyncFraction(updatesPerFrame);
+    mTiming.AddVSyncFraction(-1.0);
+    ProcessDeferredDeletes();
+    while (mTiming.VSyncFraction() >= 1.0) {
+        mDemo.PlayDueDemoRecords();
+        if (countSinceDraw)
+            mTiming.CountUpdateSinceDraw();
+        if (!StepFrame())
+            break;
+        ProcessDeferredDeletes();
+        mTiming.AddVSyncFraction(-1.0);
+    }
+    StepFraction(updatesPerFrame);
+    ProcessDeferredDeletes();
 }
 
 bool TuloAppBase::StepFrame()

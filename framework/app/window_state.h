@@ -27,7 +27,6 @@ public:
     // The handle given up (no_window afterwards), so that the cursor thread no longer asks about it.
     [[nodiscard]] platform::WindowHandle ExchangeMainWindow(platform::WindowHandle window) { return mMainWindow.exchange(window); }
     [[nodiscard]] platform::WindowHandle InvisibleWindow() const { return mInvisibleWindow; }
-    void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }
 
     // The title bar: the product's prefix and the title.
     [[nodiscard]] const std::string& TitlePrefix() const { return mTitlePrefix; }
@@ -37,12 +36,15 @@ public:
     // The client area: size in pixels, the full-screen colour depth and aspect ratio, where the
     // window should stand, and the game area the display fills inside it.
     [[nodiscard]] std::int32_t Width() const { return mWidth; }
-    void SetWidth(std::int32_t value) { mWidth = value; }
     [[nodiscard]] std::int32_t Height() const { return mHeight; }
-    void SetHeight(std::int32_t value) { mHeight = value; }
+    // Sizes the game's drawing area (the window's client area), in pixels.
+    void SizeDrawingArea(std::int32_t width, std::int32_t height)
+    {
+        mWidth = width;
+        mHeight = height;
+    }
     [[nodiscard]] std::int32_t ColorDepth() const { return mColorDepth; }
     [[nodiscard]] const Fraction& AspectRatio() const { return mAspectRatio; }
-    void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
     [[nodiscard]] std::int32_t PreferredX() const { return mPreferredX; }
     void SetPreferredX(std::int32_t value) { mPreferredX = value; }
     [[nodiscard]] std::int32_t PreferredY() const { return mPreferredY; }
@@ -53,7 +55,6 @@ public:
     // Windowed or full screen, and what the window allows.
     [[nodiscard]] bool AllowMaximize() const { return mAllowMaximize; }
     [[nodiscard]] bool FullScreenFailed() const { return mFullScreenFailed; }
-    void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }
     [[nodiscard]] bool AllowMonitorPowerOff() const { return mAllowMonitorPowerOff; }
     [[nodiscard]] bool ChangeDesktopMode() const { return mChangeDesktopMode; }
     [[nodiscard]] bool Windowed() const { return mWindowed; }
@@ -71,21 +72,15 @@ public:
     [[nodiscard]] bool MuteWhenMinimized() const { return mMuteWhenMinimized; }
     void SetMuteWhenMinimized(bool value) { mMuteWhenMinimized = value; }
     [[nodiscard]] bool FocusApplied() const { return mFocusApplied; }
-    void SetFocusApplied(bool value) { mFocusApplied = value; }
     [[nodiscard]] bool MouseInWindow() const { return mMouseInWindow; }
     void SetMouseInWindow(bool value) { mMouseInWindow = value; }
     [[nodiscard]] bool WindowDisabled() const { return mWindowDisabled; }
-    void SetWindowDisabled(bool value) { mWindowDisabled = value; }
     [[nodiscard]] bool SizeMinimized() const { return mSizeMinimized; }
-    void SetSizeMinimized(bool value) { mSizeMinimized = value; }
 
     // The modifier keys held, as the window procedure saw them last.
     [[nodiscard]] bool ShiftDown() const { return mShiftDown; }
-    void SetShiftDown(bool value) { mShiftDown = value; }
     [[nodiscard]] bool CtrlDown() const { return mCtrlDown; }
-    void SetCtrlDown(bool value) { mCtrlDown = value; }
     [[nodiscard]] bool AltDown() const { return mAltDown; }
-    void SetAltDown(bool value) { mAltDown = value; }
 
     // When input came last (the idle pause reads it).
     [[nodiscard]] std::uint32_t LastInputTime() const { return mLastInputTime; }
@@ -96,6 +91,18 @@ public:
     [[nodiscard]] const InputQueue& DeferredInput() const { return mDeferredInput; }
 
 private:
+    // Only the application changes these, as it runs.
+    friend class TuloAppBase;
+    void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }
+    void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
+    void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }
+    void SetFocusApplied(bool value) { mFocusApplied = value; }
+    void SetWindowDisabled(bool value) { mWindowDisabled = value; }
+    void SetSizeMinimized(bool value) { mSizeMinimized = value; }
+    void SetShiftDown(bool value) { mShiftDown = value; }
+    void SetCtrlDown(bool value) { mCtrlDown = value; }
+    void SetAltDown(bool value) { mAltDown = value; }
+
     bool mActive = true;
     bool mMinimized = false;
     bool mMuteWhenMinimized = true;

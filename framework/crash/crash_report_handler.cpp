@@ -124,8 +124,7 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
         platform::crash_report_progress();
         app->HideAndSilence();
         app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
-        app->Demo().SetRecordingDemo(false);
-        app->Demo().SetPlayingDemo(false);
+        app->Demo().StopRecordingAndPlaying();
     }
     platform::crash_report_progress();
 

@@ -21,8 +21,7 @@ struct DisplayFixture : ::testing::Test {
 
     DisplayFixture()
     {
-        app.Window().SetWidth(160);
-        app.Window().SetHeight(120);
+        app.Window().SizeDrawingArea(160, 120);
         window = host.windows.create_window({.title = u"display", .x = 40, .y = 30, .client_width = 160, .client_height = 120, .visible = true});
     }
 

@@ -19,8 +19,7 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
     app.Product().SetProductName(productName);
     app.Product().SetSingleInstance(false);
     app.Window().SetWindowTitle(std::move(title));
-    app.Window().SetWidth(width);
-    app.Window().SetHeight(height);
+    app.Window().SizeDrawingArea(width, height);
     canvas.SetSize(width, height);
     canvas.ClearToTransparent();
 }

@@ -36,8 +36,7 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     device.set_desktop_format(layout.format);
     platform::SoftwareDirect3DDevice device3D;
     Tulo::TuloAppBase app(host.services);
-    app.Window().SetWidth(Tulo::kSurfaceDemoWidth);
-    app.Window().SetHeight(Tulo::kSurfaceDemoHeight);
+    app.Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
     app.Window().SetMainWindow(host.windows.create_window(
         {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true}));
     app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D));
@@ -65,8 +64,7 @@ public:
     {
         Product().SetProductName("KovraSurfaceDemo");
         Window().SetWindowTitle(u"Kovra: surface images");
-        Window().SetWidth(Tulo::kSurfaceDemoWidth);
-        Window().SetHeight(Tulo::kSurfaceDemoHeight);
+        Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
     }
 
 protected:

@@ -13,8 +13,7 @@ public:
     TimedLoopApp(platform::Services& services, int seconds) : DemoAppBase(services), mSeconds(seconds)
     {
         Product().SetCompanyName("Kovra");
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
     }
     void StepOnce() override
     {

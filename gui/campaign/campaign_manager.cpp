@@ -17,7 +17,7 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/level/level_files.h"
 #include "gui/play/game_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/animation_a3d_screen.h"
 #include "gui/story/comics_screen.h"

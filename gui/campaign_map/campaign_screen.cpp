@@ -8,7 +8,7 @@
 #include "gui/menus/choice_screens.h"
 #include "gui/screens/skin_font.h"
 #include "gui/session/data_path.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "base/config/config_value.h"

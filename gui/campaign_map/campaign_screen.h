@@ -8,7 +8,7 @@
 #include "gui/campaign_map/map_player.h"
 #include "gui/campaign_map/map_screen_makers.h"
 #include "gui/lib/image_cache.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/controls/text_spot.h"
 #include "logic/actions/game_packet_client.h"

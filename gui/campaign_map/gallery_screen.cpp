@@ -2,7 +2,7 @@
 
 #include "gui/lib/text_images.h"
 #include "gui/screens/skin_font.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/view/object_images.h"
 

@@ -8,7 +8,7 @@
 #include "gui/campaign_map/gallery_pictures.h"
 #include "gui/screens/button_cycler.h"
 #include "gui/lib/image_cache.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "base/math/movement.h"
 #include "base/math/rect2.h"

@@ -1,8 +1,8 @@
 #include "gui/campaign_map/map_screen_steps.h"
 
 #include "gui/menus/choice_screens.h"
-#include "gui/session/basic_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_basic_screen.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "base/log/report.h"

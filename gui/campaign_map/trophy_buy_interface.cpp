@@ -6,7 +6,7 @@
 #include "gui/interface/text_spot_layout.h"
 #include "gui/lib/text_images.h"
 #include "gui/screens/skin_font.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "base/log/report.h"

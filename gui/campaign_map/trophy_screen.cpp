@@ -9,7 +9,7 @@
 #include "gui/field/field_action_data.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/screens/skin_font.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/view/trophy_appear_renderer.h"
 

@@ -9,7 +9,7 @@
 #include "gui/campaign_map/map_player.h"
 #include "gui/campaign_map/map_screen_makers.h"
 #include "gui/lib/image_cache.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "base/math/point2.h"
 #include "core/core_fwd.h"

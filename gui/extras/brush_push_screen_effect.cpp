@@ -6,7 +6,7 @@
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
 #include "core/game_lib_strings.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

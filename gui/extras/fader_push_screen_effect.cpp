@@ -1,7 +1,7 @@
 #include "gui/extras/fader_push_screen_effect.h"
 
 #include "base/debug/profiler.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/drawing_functions.h"

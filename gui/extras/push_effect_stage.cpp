@@ -1,6 +1,6 @@
 #include "gui/extras/push_effect_stage.h"
 
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/shell/app.h"
 #include "corvel/utils/app_host.h"
 #include "framework/image/graphics.h"

@@ -2,7 +2,7 @@
 
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/draw_mode.h"

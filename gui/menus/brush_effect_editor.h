@@ -5,7 +5,7 @@
 
 #include "gui/brush/brush_effect.h"
 #include "gui/lib/brush_mask.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "base/math/point2.h"
 #include "framework/framework_fwd.h"

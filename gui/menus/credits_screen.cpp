@@ -1,6 +1,6 @@
 #include "gui/menus/credits_screen.h"
 
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"

@@ -5,7 +5,7 @@
 // place it gives over the slides.
 
 #include "gui/screens/credits_slide_show.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/view/obj_visuals_cache.h"
 
 #include "corvel/shell/particle_emitter.h"

@@ -2,7 +2,7 @@
 
 #include "gui/interface/dummy_any_key_screen_control.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_accessors.h"
 
 #include "corvel/screens/screen_control.h"

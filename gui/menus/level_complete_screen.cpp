@@ -5,7 +5,7 @@
 #include "gui/level/level_files.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/results_screens.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "base/log/report.h"

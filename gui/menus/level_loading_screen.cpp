@@ -5,7 +5,7 @@
 #include "gui/screens/hidden_art_loading.h"
 #include "gui/session/game_application.h"
 #include "gui/session/loading_slice.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_renderer.h"
@@ -149,10 +149,7 @@ void LevelLoadingScreen::on_activated()
         system->hold_cursor(false);
     // The loading frames must not wait for the display's refresh.
     if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
-        m_saved_wait_for_vsync = app->Timing().WaitForVSync();
-        m_saved_vsync_usable = app->Timing().VSyncUpdates();
-        app->Timing().SetWaitForVSync(false);
-        app->Timing().SetVSyncUpdates(false);
+        m_saved_vsync_pacing = app->Timing().SuspendVSyncPacing();
     }
 }
 
@@ -163,8 +160,7 @@ void LevelLoadingScreen::on_deactivated()
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(true);
     if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
-        app->Timing().SetWaitForVSync(m_saved_wait_for_vsync);
-        app->Timing().SetVSyncUpdates(m_saved_vsync_usable);
+        app->Timing().RestoreVSyncPacing(m_saved_vsync_pacing);
     }
 }
 

@@ -7,10 +7,11 @@
 // Game action `game_screen_closing`, and the screen's destruction, stop the worker after the
 // renderer in hand and wait for it.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "logic/actions/game_packet_client.h"
 #include "corvel/corvel_fwd.h"
+#include "framework/app/loop_timing.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,8 +71,7 @@ private:
     std::uint32_t m_built_here = 0;  // renderers built on this thread when no worker could start
     logic::GamePacketClient m_client;
     std::shared_ptr<HiddenArtLoading> m_hidden_art;
-    bool m_saved_wait_for_vsync = false;
-    bool m_saved_vsync_usable = false;
+    Tulo::AppTiming::VSyncPacing m_saved_vsync_pacing;
 };
 
 // The play desktop's loading hook: pushes a loading screen over its renderers whose finish

@@ -1,7 +1,7 @@
 #include "gui/menus/logo_screen.h"
 
 #include "gui/app/cursor_manager.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "base/config/config_value.h"
 #include "corvel/skins/skin.h"

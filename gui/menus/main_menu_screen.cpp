@@ -9,7 +9,7 @@
 #include "gui/menus/painter.h"
 #include "gui/screens/skin_font.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_accessors.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/comics_screen.h"

@@ -11,7 +11,7 @@
 #include "gui/lib/image_cache.h"
 #include "gui/menus/main_menu_makers.h"
 #include "gui/screens/main_menu_strings.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "core/core_fwd.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 // shown until the name changes. "/ok" and Enter hand the name to the owner, "/cancel" and
 // Escape hand it the empty name when the box may be cancelled. The owner pops the box.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/controls/edit_box.h"
 #include "corvel/controls/text_spot.h"

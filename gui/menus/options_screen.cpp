@@ -3,7 +3,7 @@
 #include "gui/extras/push_screen_effect_factory.h"
 #include "gui/menus/credits_screen.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_accessors.h"
 #include "gui/session/session_controller.h"
 

@@ -6,7 +6,7 @@
 
 #include "gui/app/game_options.h"
 #include "gui/menus/modal_box.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include <functional>
 #include <memory>

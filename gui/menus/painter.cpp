@@ -3,8 +3,8 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/interface/skin_attributes_of.h"
 #include "gui/lib/input_control.h"
-#include "gui/session/basic_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_basic_screen.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "core/game_lib_strings.h"

@@ -4,7 +4,7 @@
 // after a confirmation; the level records screen lists the best scores of one level.
 
 #include "gui/menus/score_lines.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/new_player_screen.h"
 #include "gui/menus/painter.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "core/player/profile.h"

@@ -4,7 +4,7 @@
 // asks before it removes the selected player. It acts on the session itself, without a result
 // callback, and shows the profiles store afresh whenever it comes back on top.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "core/core_fwd.h"
 
 #include <memory>

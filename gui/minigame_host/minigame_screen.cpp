@@ -12,7 +12,7 @@
 #include "gui/minigame_host/pick_lock_panel.h"
 #include "gui/minigame_host/walk_editor_panel.h"
 #include "gui/minigame_host/wrong_try_notice.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "minigames/carving/carving.h"

@@ -9,7 +9,7 @@
 // someone else (the tutorial) is theirs to end. A type or a settings entry that makes no game is
 // reported and no screen is made: the owner then skips the action, the program goes on.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "corvel/corvel_fwd.h"
 #include "minigames/minigames_fwd.h"
 

@@ -15,7 +15,7 @@
 #include "gui/level_editor/desktop_level_editor.h"
 #include "gui/play/play_screen_wiring.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_sender.h"

@@ -7,7 +7,7 @@
 
 #include "gui/desktop/desktop_host.h"
 #include "gui/level/level_files.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include <cstdint>
 #include <functional>

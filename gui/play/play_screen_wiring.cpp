@@ -21,7 +21,7 @@
 #include "gui/menus/purchase_screens.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/play/game_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/quest_dialog_screen.h"
 #include "gui/story/scaling_game_screen.h"

@@ -4,7 +4,7 @@
 #include "gui/screens/hidden_art_loading.h"
 #include "gui/session/game_application.h"
 #include "gui/session/loading_slice.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_accessors.h"
 
 #include "corvel/controls/image_push_button.h"

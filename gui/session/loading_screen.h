@@ -4,7 +4,7 @@
 // closes by itself (or shows a "continue" button), hands over to the application
 // (on_resources_loaded) and calls the callback the session controller gave it.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "corvel/corvel_fwd.h"
 
 #include <cstdint>

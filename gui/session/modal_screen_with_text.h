@@ -3,7 +3,7 @@
 // look comes from its "type" ("menu/dialogs/" + type): the controls, fonts and colours of that
 // path; an optional "background" picture at the box's own path also gives the box its size.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/controls/string_spot.h"
 #include "corvel/corvel_fwd.h"

@@ -1,8 +1,8 @@
 #include "gui/session/session_accessors.h"
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "core/campaign/campaign_player.h"
 #include "core/player/profile.h"

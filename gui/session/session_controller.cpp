@@ -1,8 +1,8 @@
 #include "gui/session/session_controller.h"
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/session/loading_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/objects_data/objs_data_reader.h"

@@ -1,6 +1,6 @@
 #include "gui/story/animation_a3d_screen.h"
 
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/load_animation.h"

@@ -4,7 +4,7 @@
 // "close" button ends the screen. After the last caption the animation plays on to its end and
 // the screen closes then; an animation without captions is shown the same way.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/a3d/animation_render.h"
 #include "framework/image/rect.h"

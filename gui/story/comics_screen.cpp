@@ -1,6 +1,6 @@
 #include "gui/story/comics_screen.h"
 
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "base/config/config_value.h"
 #include "base/debug/profiler.h"

@@ -4,7 +4,7 @@
 // the panel flies into its place on the page, where it stays dimmed under the next one. When
 // every panel is placed, one more press of next ends the screen.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"

@@ -1,7 +1,7 @@
 #include "gui/story/quest_dialog_screen.h"
 
 #include "gui/lib/image_cache.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "base/config/config_value.h"
 #include "base/properties/property_manager_registry.h"

@@ -5,7 +5,7 @@
 // answer without one on a child page goes back to its parent's question. When the dialogue
 // ends the sub-quest's actions run, the screen pops itself and calls its owner back.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "corvel/quests/quest_dialog.h"
 #include "framework/framework_fwd.h"

@@ -1,6 +1,6 @@
 #include "gui/story/scaling_game_screen.h"
 
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"

@@ -4,7 +4,7 @@
 // background (a map or a page) under a caption naming the level; at the end the owner is called
 // back. What it needs of the play desktop comes through ScalingGameSource.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "base/math/movement.h"
 #include "corvel/controls/text_spot.h"

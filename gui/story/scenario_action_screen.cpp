@@ -1,7 +1,7 @@
 #include "gui/story/scenario_action_screen.h"
 
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "core/game_lib_strings.h"
 #include "corvel/controls/image_push_button.h"

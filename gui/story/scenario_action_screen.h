@@ -3,7 +3,7 @@
 // of a sub-quest's dialogue as its caption, with a "next" button that runs the sub-quest's
 // actions and closes the screen. The campaign pushes it as a modal screen.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/extras/fader_push_screen_effect.h"
 
 #include "corvel/controls/image_spot.h"

@@ -5,7 +5,7 @@
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/interface/level_button.h"
 #include "gui/session/data_path.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "base/config/config_store.h"

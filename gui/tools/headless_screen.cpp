@@ -28,8 +28,7 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 {
     Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
-    app.Window().SetWidth(width);
-    app.Window().SetHeight(height);
+    app.Window().SizeDrawingArea(width, height);
     app.Window().SetMainWindow(m_impl->host.windows.create_window(
         {.title = u"scene", .client_width = width, .client_height = height, .visible = true}));
     app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &m_impl->device, &m_impl->device3d));

@@ -23,7 +23,7 @@
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/tools/demo_skins.h"
 #include "gui/tools/minigame_host_script.h"

@@ -1,7 +1,7 @@
 #include "gui/tools/minigame_host_script.h"
 
 #include "gui/minigame_host/minigame_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "corvel/controls/basic_button.h"
 #include "corvel/controls/image_check_button.h"

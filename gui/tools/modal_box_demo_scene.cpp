@@ -5,7 +5,7 @@
 #include "gui/menus/level_complete_screen.h"
 #include "gui/menus/options_screen.h"
 #include "gui/menus/results_screens.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/tools/demo_skins.h"
 
@@ -13,7 +13,7 @@
 #include "core/player/profiles.h"
 #include "core/session/session.h"
 #include "core/skin/skin_attributes.h"
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

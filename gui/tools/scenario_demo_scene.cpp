@@ -5,7 +5,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/app/stopwatch.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/scenario_action_screen.h"
 

@@ -1,7 +1,7 @@
 #include "gui/tools/story_demo_scene.h"
 
 #include "gui/tools/demo_skins.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/comics_screen.h"
 #include "gui/story/quest_dialog_screen.h"

@@ -18,7 +18,7 @@
 #include "gui/play/game_screen.h"
 #include "gui/play/play_screen_wiring.h"
 #include "gui/session/game_application.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/demo_skins.h"

@@ -10,7 +10,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/tutor/image_outlines.h"
 #include "gui/tutor/tutor.h"
 #include "gui/tutor/tutor_tooltip.h"

@@ -7,7 +7,7 @@
 // input and has the tutor pause the game. It pops itself once every tooltip is closed and tells
 // the tutor, which resumes the game.
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "base/math/point2.h"
 #include "corvel/corvel_fwd.h"

@@ -13,24 +13,12 @@
 #include <exception>
 #include <string>
 
-namespace {
-
-platform::testing::MemoryFile& objects_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = objects_input();
-    file.assign(data, size);
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
     kovra::game::core::ObjsDataReader reader;
     try {
         const std::string none;
-        const std::string& input = file.path();
         switch (size % 3) {
         case 0: reader.read_objs_files(input, none, none); break;
         case 1: reader.read_objs_files(none, input, none); break;

@@ -17,6 +17,7 @@
 #include "main/tests/program_files.h"
 
 #include "framework/image/memory_image.h"
+#include "platform/testing/shell_command.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +84,10 @@ FeatureRun run_program(const fs::path& folder, const std::string& arguments, std
     const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
                                 "' SDL_AUDIODRIVER=dummy '" + kovra::game::testing::program_in(folder).string() + "' --headless --data '" +
                                 (folder / "data").string() + "' " + arguments + " --frames " + std::to_string(steps) +
-                                shots + " 2>&1";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        const int status = pclose(pipe);
-        if (WIFEXITED(status))
-            run.exit_code = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            run.exit_code = 128 + WTERMSIG(status);
-    }
+                                shots;
+    const platform::testing::ShellRun shell = platform::testing::run_in_shell(command);
+    run.exit_code = shell.exit_code;
+    run.output = shell.output;
     EXPECT_EQ(run.exit_code, 0) << arguments << "\n" << run.output;
     run.troubles = trouble_lines_of(kovra::game::testing::program_log_in(folder / "home"));
     return run;

@@ -5,6 +5,7 @@
 // Nothing in it is shared with another test's run.
 
 #include "platform/process_paths.h"
+#include "platform/testing/shell_command.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@
 
 namespace kovra::game::testing {
 
-struct ProgramRun {
-    int exit_code = -1;  // 128 + the signal's number when a signal ended it
-    std::string output;  // stdout and stderr
-};
+using ProgramRun = platform::testing::ShellRun;
 
 // The program and its run-time modules in the folder (a link where the file system allows one),
 // so that the settings the program keeps beside itself are the folder's own; the program's path.
@@ -94,22 +92,9 @@ private:
     [[nodiscard]] ProgramRun run_command(const std::string& launcher, const std::string& arguments,
                                          const std::filesystem::path& started_in = {}) const
     {
-        const std::string command = "cd '" + (started_in.empty() ? path() : started_in).string() +
-                                    "' && KOVRA_DATA_HOME='" + home().string() + "' SDL_AUDIODRIVER=dummy " + launcher +
-                                    " '" + program().string() + "' " + arguments + " 2>&1";
-        ProgramRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        const int status = pclose(pipe);
-        if (WIFEXITED(status))
-            run.exit_code = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            run.exit_code = 128 + WTERMSIG(status);
-        return run;
+        return platform::testing::run_in_shell("cd '" + (started_in.empty() ? path() : started_in).string() +
+                                               "' && KOVRA_DATA_HOME='" + home().string() + "' SDL_AUDIODRIVER=dummy " +
+                                               launcher + " '" + program().string() + "' " + arguments);
     }
 
     platform::testing::TempDir m_dir;

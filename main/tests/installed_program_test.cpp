@@ -5,6 +5,7 @@
 
 #include "main/tests/game_folder.h"
 
+#include "platform/testing/shell_command.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,7 @@ constexpr bool kInstallSanitized = false;
 
 ProgramRun shell_output(const std::string& command)
 {
-    ProgramRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+    return platform::testing::run_in_shell(command);
 }
 
 // Every file and folder below the folder with its size and time of last change.

@@ -48,9 +48,8 @@ inline void play_scripted(const GameFolder& game, GameAppOptions options, Script
         ScriptedGamePlayer app(host, display.get(), options, std::move(play));
         app.Product().SetWorkingFolder(game.path().string());
         app.set_config_name(config_name);
-        app.Product().SetCommandLineRead(false);
-        app.Settings().SetProcessCommandLine(demo.empty() ? std::string("kovra")
-                                                          : "kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Settings().GiveCommandLine(demo.empty() ? std::string("kovra")
+                                                    : "kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
         after(app);

@@ -26,7 +26,7 @@
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/play/play_screen_wiring.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/story/quest_dialog_screen.h"
 #include "gui/testing/reference_image.h"
 #include "gui/view/obj_renderer.h"

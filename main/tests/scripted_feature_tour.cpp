@@ -16,7 +16,7 @@
 #include "gui/menus/main_menu_screen.h"
 #include "gui/play/game_screen.h"
 #include "gui/play/play_screen_wiring.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor.h"
 #include "gui/view/obj_renderer.h"

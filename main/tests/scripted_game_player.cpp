@@ -23,7 +23,7 @@
 #include "gui/menus/purchase_screens.h"
 #include "gui/campaign_map/trophy_buy_interface.h"
 #include "gui/session/loading_screen.h"
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 #include "gui/story/animation_a3d_screen.h"
 #include "gui/story/comics_screen.h"
 #include "gui/story/quest_dialog_screen.h"

@@ -88,8 +88,6 @@ protected:
     void on_update(float dt) override;
     void on_lbutton_down() override;
     void on_lbutton_up() override;
-    void on_rbutton_down() override {}
-    void on_rbutton_up() override {}
 
 private:
     [[nodiscard]] bool all_lines_complete() const;

@@ -89,10 +89,11 @@ public:
 
 protected:
     virtual void on_update(float dt) = 0;
-    virtual void on_lbutton_down() = 0;
-    virtual void on_lbutton_up() = 0;
-    virtual void on_rbutton_down() = 0;
-    virtual void on_rbutton_up() = 0;
+    // A game overrides only the buttons it answers; the others do nothing.
+    virtual void on_lbutton_down() {}
+    virtual void on_lbutton_up() {}
+    virtual void on_rbutton_down() {}
+    virtual void on_rbutton_up() {}
 
 private:
     struct State;

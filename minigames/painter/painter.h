@@ -32,10 +32,6 @@ public:
 
 protected:
     void on_update(float dt) override;
-    void on_lbutton_down() override {}
-    void on_lbutton_up() override {}
-    void on_rbutton_down() override {}
-    void on_rbutton_up() override {}
 
 private:
     minigames::ImageCache m_images;

@@ -47,9 +47,7 @@ public:
 protected:
     void on_update(float dt) override;
     void on_lbutton_down() override;
-    void on_lbutton_up() override {}
     void on_rbutton_down() override;
-    void on_rbutton_up() override {}
 
 private:
     struct Impl;

@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static platform::testing::MemoryFile file;
-    file.assign(data, size);
-    platform::RegistryStore store(file.path());
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
+    platform::RegistryStore store(input);
     for (const char* name : {"MusicVolume", "InProgress", "DemoJumpTime"})
         (void)store.read("", name);
     (void)store.read("Test3D", "RuntimeError");

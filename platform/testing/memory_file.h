@@ -45,4 +45,12 @@ private:
     std::string m_path;
 };
 
+// The path of the one file of a fuzz target's process, holding this run's input.
+inline const std::string& fuzz_input_path(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile file;
+    file.assign(data, size);
+    return file.path();
+}
+
 }  // namespace platform::testing

@@ -286,14 +286,25 @@ TEST(CampaignPlayer, NewCampaignAndCheck)
     EXPECT_TRUE(player.progress()->completed_actions().empty());
 }
 
-TEST(CampaignPlayer, NewCampaignClearsCompletedActionsUnlessTheSkinSaysNot)
-{
-    const auto graph = CampaignGraph(testing::fixture_table("graph_campaign.xml"));
+// A player of the graph campaign who has played its first level.
+struct PlayedGraphCampaign {
+    const CampaignGraph graph = CampaignGraph(testing::fixture_table("graph_campaign.xml"));
     testing::RecordingPoster poster;
     CampaignPlayer player;
-    player.set_game_actions(&poster);
-    player.init_campaign(&graph);
-    testing::play_level(*player.progress(), graph, LevelId(std::string("0;0")));
+
+    PlayedGraphCampaign()
+    {
+        player.set_game_actions(&poster);
+        player.init_campaign(&graph);
+        testing::play_level(*player.progress(), graph, LevelId(std::string("0;0")));
+    }
+};
+
+TEST(CampaignPlayer, NewCampaignClearsCompletedActionsUnlessTheSkinSaysNot)
+{
+    PlayedGraphCampaign played;
+    const CampaignGraph& graph = played.graph;
+    CampaignPlayer& player = played.player;
     ASSERT_FALSE(player.progress()->completed_actions().empty());
     const std::vector<CompletedAction> completed = player.progress()->completed_actions();
     player.init_campaign(&graph);
@@ -319,12 +330,10 @@ TEST(CampaignPlayer, MissingRegistryIsReported)
 
 TEST(CampaignPlayer, ProgressTravelsAsACountedHandle)
 {
-    const auto graph = CampaignGraph(testing::fixture_table("graph_campaign.xml"));
-    testing::RecordingPoster poster;
-    CampaignPlayer player;
-    player.set_game_actions(&poster);
-    player.init_campaign(&graph);
-    testing::play_level(*player.progress(), graph, LevelId(std::string("0;0")));
+    PlayedGraphCampaign played;
+    const CampaignGraph& graph = played.graph;
+    testing::RecordingPoster& poster = played.poster;
+    CampaignPlayer& player = played.player;
 
     const std::string bytes = saved(player);
     CampaignPlayer loaded;

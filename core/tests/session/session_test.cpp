@@ -101,6 +101,21 @@ struct Start {
     std::vector<GameActionId> heard;
 };
 
+// A session started in a folder of its own, the skins loaded and the profile "Ann" selected.
+struct AnnSelected {
+    const TempDir home;
+    Start start{home.path().string() + "/"};
+    std::shared_ptr<Profile> ann = select_ann();
+
+    std::shared_ptr<Profile> select_ann()
+    {
+        start.skins_loaded();
+        auto profile = start.add("Ann");
+        start.session->select_profile(profile);
+        return profile;
+    }
+};
+
 TEST(Session, FirstStartCreatesThePlayerAndASecondStartRestoresIt)
 {
     install_graph_campaign();
@@ -201,11 +216,9 @@ TEST(Session, ANewPlayersIdIsStoredBeforeAFolderIsNamedAfterIt)
 TEST(Session, LeavingAProfileAndLoggingOut)
 {
     install_graph_campaign();
-    const TempDir home;
-    Start start(home.path().string() + "/");
-    start.skins_loaded();
-    const auto ann = start.add("Ann");
-    start.session->select_profile(ann);
+    AnnSelected session;
+    Start& start = session.start;
+    const auto& ann = session.ann;
     corvel::user_config().set("profiles/@last_logged", "someone");
     start.session->select_profile(nullptr);
     EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected, changing}));
@@ -227,11 +240,9 @@ TEST(Session, LeavingAProfileAndLoggingOut)
 TEST(Session, TheEndOfASessionLetsItsPlayersGoWithoutAReport)
 {
     install_graph_campaign();
-    const TempDir home;
-    Start start(home.path().string() + "/");
-    start.skins_loaded();
-    const auto ann = start.add("Ann");
-    start.session->select_profile(ann);
+    AnnSelected session;
+    Start& start = session.start;
+    const auto& ann = session.ann;
     const auto player = ann->property<CampaignPlayer>();
     ASSERT_TRUE(player && player->progress());
     ASSERT_NE(player->progress()->campaign(), nullptr);

@@ -15,25 +15,13 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-platform::testing::MemoryFile& quests_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
-
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = quests_input();
-    file.assign(data, size);
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
     kovra::corvel::quests::Quests quests;
     try {
-        (void)kovra::corvel::quests::read_quests_xml(file.path(), quests);
-        (void)kovra::corvel::quests::read_quest_texts(file.path(), "menu/dialogs", quests);
+        (void)kovra::corvel::quests::read_quests_xml(input, quests);
+        (void)kovra::corvel::quests::read_quest_texts(input, "menu/dialogs", quests);
         kovra::corvel::quests::QuestsEvents events;
         quests.check_quests(events);
     } catch (const std::exception&) {

@@ -3,7 +3,7 @@
 // application, the test's own skins over a resource manager, the screen system, and a screen
 // that notes its hooks.
 
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/testing/skin_fixture.h"

@@ -1,11 +1,12 @@
 #include "corvel/shell/app.h"
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 #include "corvel/skins/path_manager.h"
 
 #include "base/config/config_store.h"
 #include "base/process_paths.h"
 #include "framework/image/graphics.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_display.h"
@@ -66,8 +67,7 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraShellTest");
@@ -292,17 +292,6 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     EXPECT_TRUE(app.RunState().Shutdown());
 }
 
-class TwoColourPanel : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(30, 20, 50, 40);
-    }
-};
-
 // The display tests: configuration files named for each test, like the others.
 class ShellAppDisplayTest : public ShellAppTest {};
 
@@ -318,11 +307,10 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
         ~BoxesInstalled() { (void)platform::set_message_box_handler(previous); }
         platform::MessageBoxHandler previous;
     } installed(boxes);
-    TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
+    Tulo::testing::TwoColourWidget panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
     app.DisplayModes().SetDisplayDevices(display.get());
-    app.Window().SetWidth(160);
-    app.Window().SetHeight(120);
+    app.Window().SizeDrawingArea(160, 120);
     app.Initialise();
     app.RunState().SetDebugKeysOn(true);
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());

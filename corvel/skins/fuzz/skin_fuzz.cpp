@@ -16,12 +16,6 @@
 
 namespace {
 
-platform::testing::MemoryFile& skin_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
-
 // The element paths the text names ("menu/main/button" for <menu><main><button ...>), at most a
 // few dozen, as a screen asks for them.
 std::vector<std::string> skin_paths(const std::string& text)
@@ -56,10 +50,9 @@ std::vector<std::string> skin_paths(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = skin_input();
-    file.assign(data, size);
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
     const bool texts = size % 2 == 1;
-    kovra::corvel::Skin skin(nullptr, texts ? std::string() : file.path(), "en", texts ? file.path() : std::string(), false);
+    kovra::corvel::Skin skin(nullptr, texts ? std::string() : input, "en", texts ? input : std::string(), false);
     for (const std::string& path : skin_paths(std::string(reinterpret_cast<const char*>(data), size))) {
         (void)skin.dimensions(path);
         (void)skin.position(path);

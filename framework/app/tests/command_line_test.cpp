@@ -52,7 +52,7 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         SCOPED_TRACE(c.line);
         platform::HeadlessServices headless;
         RecordingApp app(headless);
-        app.Settings().SetProcessCommandLine(c.line);
+        app.Settings().GiveCommandLine(c.line);
         app.Settings().ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
         EXPECT_TRUE(app.Product().CommandLineRead());

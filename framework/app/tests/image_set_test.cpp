@@ -62,8 +62,7 @@ struct AppImages : ::testing::Test {
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
         app.Product().SetRegistryKey("Kovra\\Images");
-        app.Window().SetWidth(64);
-        app.Window().SetHeight(48);
+        app.Window().SizeDrawingArea(64, 48);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();
     }

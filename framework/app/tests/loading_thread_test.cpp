@@ -222,8 +222,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     const std::vector<std::uint32_t> red(64, 0xFFFF0000);
     cursor.AssignBits(red.data(), 8, 8, true);
     Tulo::testing::TestApp app(headless);
-    app.Window().SetWidth(160);
-    app.Window().SetHeight(120);
+    app.Window().SizeDrawingArea(160, 120);
     app.DisplayModes().SetDisplayDevices(displayServices.get());
     app.MakeMainWindow();
     Tulo::DDInterface& display = *app.DisplayModes().Display();

@@ -6,6 +6,11 @@ namespace {
 
 using Tulo::testing::TestApp;
 
+// Headless services whose clock has run five seconds, so that no time of a test is near zero.
+struct RunningServices : platform::HeadlessServices {
+    RunningServices() { clock.advance(5000); }
+};
+
 // Runs loop steps for `ms` of virtual time; each pass of the loop costs 100 microseconds.
 void run_for(TestApp& app, std::uint32_t ms)
 {
@@ -43,8 +48,7 @@ TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::HeadlessServices headless;
-        headless.clock.advance(5000);
+        RunningServices headless;
         TestApp app(headless);
         app.Timing().SetUpdateMultiplier(c.multiplier);
         app.present_us = c.present_us;
@@ -60,8 +64,7 @@ TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
 
 TEST(MainLoop, AStallIsCaughtUpOnlyToTheCap)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.ResetUpdateTimer(false);
     run_for(app, 500);
@@ -86,8 +89,7 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
     } cases[] = {{"multiplier 0", 0.0, false}, {"negative multiplier", -1.0, false}, {"paused", 1.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::HeadlessServices headless;
-        headless.clock.advance(5000);
+        RunningServices headless;
         TestApp app(headless);
         app.Timing().SetUpdateMultiplier(c.multiplier);
         app.Timing().SetPaused(c.paused);
@@ -103,8 +105,7 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
 
 TEST(MainLoop, NoCatchUpDropsPendingTimeForASecond)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.ResetUpdateTimer(true);
     headless.clock.advance(150);
@@ -115,8 +116,7 @@ TEST(MainLoop, NoCatchUpDropsPendingTimeForASecond)
 
 TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.ResetUpdateTimer(false);
     app.Timing().SetStepState(Tulo::StepState::update);
@@ -135,8 +135,7 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
 
 TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.widgetsDirty = false;
     app.ResetUpdateTimer(false);
@@ -147,8 +146,7 @@ TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
 
 TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.Timing().SetVSyncUpdates(true);
     app.Window().SetFramedWindow(false);
@@ -207,8 +205,7 @@ namespace {
 
 TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
 {
-    platform::HeadlessServices headless;
-    headless.clock.advance(5000);
+    RunningServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
     // A recording whose loading finished at once and whose next record comes at the end.

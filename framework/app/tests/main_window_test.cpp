@@ -57,8 +57,7 @@ TEST(MainWindow, FullScreenWindowCoversTheDrawingArea)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Window().SetWindowed(false);
-    app.Window().SetWidth(800);
-    app.Window().SetHeight(600);
+    app.Window().SizeDrawingArea(800, 600);
     app.MakeMainWindow();
     EXPECT_FALSE(app.Window().FramedWindow());
     EXPECT_EQ(headless.windows.window_rect(app.Window().MainWindow()), (platform::ScreenRect{0, 0, 800, 600}));

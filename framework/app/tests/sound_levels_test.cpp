@@ -1,3 +1,4 @@
+#include "framework/testing/start_up_fixture.h"
 #include "framework/testing/test_app.h"
 
 #include "framework/util/application_data_folder.h"
@@ -17,8 +18,7 @@ class SoundApp : public Tulo::testing::TestApp {
 public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetProductName("KovraSoundTest");
     }
     // What the devices were last given.
@@ -33,15 +33,7 @@ public:
     }
 };
 
-struct SoundLevelsFixture : ::testing::Test {
-    ~SoundLevelsFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
-    std::string savedDataFolder = Tulo::ApplicationDataFolder();
-    platform::testing::TempDir home;
-    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
-    platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
-    platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
-    platform::HeadlessServices headless;
-};
+using SoundLevelsFixture = Tulo::testing::StartUpFixture;
 
 TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 {

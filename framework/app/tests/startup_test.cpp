@@ -1,3 +1,4 @@
+#include "framework/testing/start_up_fixture.h"
 #include "framework/testing/test_app.h"
 
 #include "framework/util/application_data_folder.h"
@@ -14,24 +15,14 @@ class StartApp : public Tulo::testing::TestApp {
 public:
     explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().SetCommandLineRead(true);  // not the test program's own arguments
-        Product().SetWorkingFolder({});   // the test's current folder stays
+        Product().RunInsideAnotherProgram();  // not the test program's arguments nor its folder
         Product().SetProductName("KovraStartTest");
     }
     void ExitIfRunningTwice() override { ++second_instance; }
     int second_instance = 0;
 };
 
-struct StartupFixture : ::testing::Test {
-    // Start-up sets the process's application data folder; other tests expect it as it was.
-    ~StartupFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
-    std::string savedDataFolder = Tulo::ApplicationDataFolder();
-    platform::testing::TempDir home;
-    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
-    platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
-    platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
-    platform::HeadlessServices headless;
-};
+using StartupFixture = Tulo::testing::StartUpFixture;
 
 TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
@@ -88,8 +79,7 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
         app.Product().SetProductName("KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height));
-        app.Window().SetWidth(c.width);
-        app.Window().SetHeight(c.height);
+        app.Window().SizeDrawingArea(c.width, c.height);
         app.Initialise();
         EXPECT_EQ(app.Window().Windowed(), c.windowed);
         EXPECT_EQ(app.Window().WindowedImpossible(), !c.windowed);

@@ -2,6 +2,7 @@
 // which the display shows.
 
 #include "framework/image/graphics.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/tools/timed_loop_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-class Painted : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(10, 10, 4, 4);
-    }
-};
-
 class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
@@ -34,8 +24,7 @@ public:
         DisplayModes().SetWidgetsDrawToDisplay(true);
         Product().SetSingleInstance(false);
         Loading().SetStartLoadingThread(false);
-        Window().SetWidth(64);
-        Window().SetHeight(48);
+        Window().SizeDrawingArea(64, 48);
     }
     ~PaintingApp() override { GetWidgetManager()->DetachChild(&widget); }
     void OnInitHookA() override
@@ -43,7 +32,7 @@ public:
         widget.SetBounds(0, 0, Window().Width(), Window().Height());
         GetWidgetManager()->InsertChild(&widget);
     }
-    Painted widget;
+    Tulo::testing::TwoColourWidget widget{Tulo::Rect{10, 10, 4, 4}};
 };
 
 TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)

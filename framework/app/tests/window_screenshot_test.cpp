@@ -42,8 +42,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     {
         ScreenshotApp app(*services);
         app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
-        app.Window().SetWidth(64);
-        app.Window().SetHeight(48);
+        app.Window().SizeDrawingArea(64, 48);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().Display(), nullptr);

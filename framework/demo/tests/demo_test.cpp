@@ -599,8 +599,7 @@ class DemoStartApp : public TestApp {
 public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().SetCommandLineRead(true);
-        Product().SetWorkingFolder({});
+        Product().RunInsideAnotherProgram();
         Product().SetProductName("KovraDemoTest");
         Product().SetProductVersion("2.0");
     }

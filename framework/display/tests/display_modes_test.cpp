@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_display.h"
@@ -27,8 +28,7 @@ struct DisplayModes : ::testing::Test {
 
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
-        app.Window().SetWidth(160);
-        app.Window().SetHeight(120);
+        app.Window().SizeDrawingArea(160, 120);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.DisplayModes().SetWidgetsDrawToDisplay(widgetsDrawToDisplay);
         app.MakeMainWindow();
@@ -126,17 +126,6 @@ TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
     EXPECT_TRUE(Present());
 }
 
-class TwoColourWidget : public Tulo::Widget {
-public:
-    void Paint(Tulo::Graphics* g) override
-    {
-        g->SetColor(Tulo::Color(200, 40, 20));
-        g->FillRect(0, 0, mWidth, mHeight);
-        g->SetColor(Tulo::Color(20, 40, 200));
-        g->FillRect(30, 20, 50, 40);
-    }
-};
-
 // The widget tree draws into the display's frame, which every rebuild of the display deletes.
 struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
@@ -152,7 +141,7 @@ struct DrawnDisplayModes : DisplayModes {
         EXPECT_TRUE(Present());
         return Device().last_frame().argb;
     }
-    TwoColourWidget widget;
+    Tulo::testing::TwoColourWidget widget;
 };
 
 TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)

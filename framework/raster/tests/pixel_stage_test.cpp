@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <utility>
@@ -80,23 +81,31 @@ TEST(PixelStage8888, CoverageFactorsAndWriteDecision)
     }
 }
 
+// One texel blended over one destination pixel by the textured, blended stage of a format.
+struct BlendCase {
+    const char* name;
+    std::uint32_t texel, dest, expect;
+};
+
+template <class Pixels>
+void ExpectBlends(std::initializer_list<BlendCase> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t got = Shade<Pixels, T | B>(c.dest, {c.texel});
+        EXPECT_EQ(got, c.expect) << std::hex << got;
+    }
+}
+
 TEST(PixelStage8888, OverBlendBuildsCoverage)
 {
-    const struct {
-        const char* name;
-        std::uint32_t texel, dest, expect;
-    } cases[] = {
+    ExpectBlends<Argb8888Pixels>({
         {"half black over opaque white", 0x80000000, 0xFFFFFFFF, 0xFF7F7F7F},
         {"half white over transparent", 0x80FFFFFF, 0x00000000, 0x7FFEFEFE},
         {"A 240 writes opaquely without reading", 0xF0102030, 0x00FFFFFF, 0xFF102030},
         {"A 239 blends", 0xEF000000, 0xFFFFFFFF, 0xFF101010},
         {"over half-covered", 0x80FF0000, 0x800000FF, 0xBFA90054},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::uint32_t got = Shade<Argb8888Pixels, T | B>(c.dest, {c.texel});
-        EXPECT_EQ(got, c.expect) << std::hex << got;
-    }
+    });
 }
 
 TEST(PixelStage, UntexturedVertexColourThresholds)
@@ -125,10 +134,7 @@ TEST(PixelStage, UntexturedVertexColourThresholds)
 
 TEST(PixelStage888, BlendTreatsTheDestinationAsOpaque)
 {
-    const struct {
-        const char* name;
-        std::uint32_t texel, dest, expect;
-    } cases[] = {
+    ExpectBlends<Rgb888Pixels>({
         {"half white over white", 0x80FFFFFF, 0xFFFFFFFF, 0xFFFDFDFD},
         {"half black over white", 0x80000000, 0xFFFFFFFF, 0xFF7E7E7E},
         {"A 9 white over black", 0x09FFFFFF, 0xFF000000, 0xFF080808},
@@ -137,12 +143,7 @@ TEST(PixelStage888, BlendTreatsTheDestinationAsOpaque)
         {"A 239 white over white", 0xEFFFFFFF, 0xFFFFFFFF, 0xFFFDFDFD},
         {"A 240 opaque", 0xF0FFFFFF, 0xFF000000, 0xFFFFFFFF},
         {"top byte of the destination is not read", 0x80FFFFFF, 0x00FFFFFF, 0xFFFDFDFD},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::uint32_t got = Shade<Rgb888Pixels, T | B>(c.dest, {c.texel});
-        EXPECT_EQ(got, c.expect) << std::hex << got;
-    }
+    });
     // The filtered rasteriser without factors writes the premultiplied colour opaquely.
     EXPECT_EQ((Shade<Rgb888Pixels, T | F>(0, {0xFFFFFFFF})), 0xFFFDFDFDu);
 }

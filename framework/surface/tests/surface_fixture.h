@@ -37,8 +37,7 @@ class SurfaceDisplay {
 public:
     explicit SurfaceDisplay(platform::PixelFormat format, int width = 64, int height = 48)
     {
-        app.Window().SetWidth(width);
-        app.Window().SetHeight(height);
+        app.Window().SizeDrawingArea(width, height);
         device.set_desktop_format(format);
         app.Window().SetMainWindow(host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true}));

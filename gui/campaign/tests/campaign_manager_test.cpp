@@ -13,7 +13,7 @@
 
 #include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "core/results/result_entry.h"
 #include "logic/game/game.h"
 

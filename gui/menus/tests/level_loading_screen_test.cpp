@@ -178,8 +178,7 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
             EXPECT_EQ(screen->loaded(), screen->total());
         }
         screen->terminate_loading_thread();
-        m.f.app.Demo().SetRecordingDemo(false);
-        m.f.app.Demo().SetPlayingDemo(false);
+        m.f.app.Demo().StopRecordingAndPlaying();
     }
 }
 

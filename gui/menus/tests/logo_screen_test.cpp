@@ -1,7 +1,7 @@
 #include "gui/menus/logo_screen.h"
 
 #include "gui/app/cursor_manager.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/session/tests/session_fixture.h"
 
 #include "base/config/config_store.h"

@@ -43,8 +43,7 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         // The boxes' application runs on the real window.
         testing::MenusFixture m(services.get());
         auto& app = m.f.app;
-        app.Window().SetWidth(320);
-        app.Window().SetHeight(240);
+        app.Window().SizeDrawingArea(320, 240);
         app.DisplayModes().SetDisplayDevices(display.get());
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().Display(), nullptr);

@@ -47,8 +47,7 @@ struct OptionsFixture : MenusFixture {
     }
     void open_window()
     {
-        f.app.Window().SetWidth(160);
-        f.app.Window().SetHeight(120);
+        f.app.Window().SizeDrawingArea(160, 120);
         f.app.DisplayModes().SetDisplayDevices(display.get());
         f.app.MakeMainWindow();
     }

@@ -1,7 +1,7 @@
 #include "gui/menus/painter.h"
 
 #include "gui/lib/image_cache.h"
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/session/tests/session_fixture.h"
 #include "gui/testing/pictures_by_path.h"
 #include "gui/testing/test_images.h"

@@ -1,6 +1,6 @@
 #include "gui/session/session_controller.h"
 
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/tests/session_fixture.h"
 

@@ -2,7 +2,7 @@
 // A left click on a control of a stacked screen, through the screen system's events as the
 // window's messages bring them.
 
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "corvel/controls/control.h"
 #include "corvel/events/events.h"

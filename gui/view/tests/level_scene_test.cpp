@@ -68,14 +68,27 @@ TEST(LevelScene, AMissingPictureIsOneLineNamingTheObjectAndTheFileAndTheRestIsDr
               static_cast<long>(pixels.size() / 2));
 }
 
+// The shipped level without its lighting, every cache built as the loading worker builds them.
+struct UnlitScene {
+    static LevelSceneOptions unlit_options()
+    {
+        LevelSceneOptions options = default_level_scene_options();
+        options.lighting = false;
+        (void)corvel::application_config().load_values();
+        return options;
+    }
+    LevelSceneOptions options = unlit_options();
+    HeadlessScreen screen{true};
+    LevelScene scene{options, screen.display()};
+
+    UnlitScene() { scene.build_caches(); }
+};
+
 TEST(LevelScene, TheLoadingWorkerBuildsEveryCacheTheFirstFrameDrawsWithoutRebuildingIt)
 {
-    LevelSceneOptions options = default_level_scene_options();
-    options.lighting = false;
-    (void)corvel::application_config().load_values();
-    HeadlessScreen screen(true);
-    LevelScene scene(options, screen.display());
-    scene.build_caches();
+    UnlitScene unlit;
+    HeadlessScreen& screen = unlit.screen;
+    LevelScene& scene = unlit.scene;
     std::vector<std::pair<ObjRenderer*, std::vector<Tulo::Image*>>> built;
     for (const auto& renderer : scene.renderers().renderers())
         if (auto* obj = dynamic_cast<ObjRenderer*>(renderer.get())) {
@@ -101,12 +114,9 @@ TEST(LevelScene, TheLoadingWorkerBuildsEveryCacheTheFirstFrameDrawsWithoutRebuil
 
 TEST(LevelScene, AClickOnTheVisiblePixelsOfAWantedObjectReachesItThroughItsShape)
 {
-    LevelSceneOptions options = default_level_scene_options();
-    options.lighting = false;
-    (void)corvel::application_config().load_values();
-    HeadlessScreen screen(true);
-    LevelScene scene(options, screen.display());
-    scene.build_caches();
+    UnlitScene unlit;
+    HeadlessScreen& screen = unlit.screen;
+    LevelScene& scene = unlit.scene;
     Tulo::Graphics g(&screen.frame());
     scene.update(1.0f / 60.0f);
     draw_level_frame(scene, g);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,25 @@ struct Bus {
         GameAction action(id);
         sender.send(action);
     }
+    // An effect that subscribes a listener of this id under the name, the first time only.
+    std::function<void(GameAction&)> subscribes_once(GameActionId id, const std::string& name)
+    {
+        return [this, id, name](GameAction&) {
+            if (!connections.count(name))
+                add(id, name);
+        };
+    }
+    // An effect that sends the id again from inside its own dispatch, one level deep.
+    std::function<void(GameAction&)> sends_nested(GameActionId id)
+    {
+        return [this, id, depth = std::make_shared<int>(0)](GameAction&) {
+            if (*depth == 0) {
+                ++*depth;
+                send(id);
+                --*depth;
+            }
+        };
+    }
 };
 
 TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
@@ -70,44 +90,26 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
          {"A", "B"}, {"B"}},
         {"A subscribes D while running: D runs in the same dispatch",
          [](Bus& b) {
-             b.add(kTakeObj, "A", [&b](GameAction&) {
-                 if (!b.connections.count("D"))
-                     b.add(kTakeObj, "D");
-             });
+             b.add(kTakeObj, "A", b.subscribes_once(kTakeObj, "D"));
              b.add(kTakeObj, "B");
          },
          {"A", "B", "D"}, {"A", "B", "D"}},
         {"the last handler subscribes D: D first runs on the next send",
          [](Bus& b) {
              b.add(kTakeObj, "A");
-             b.add(kTakeObj, "B", [&b](GameAction&) {
-                 if (!b.connections.count("D"))
-                     b.add(kTakeObj, "D");
-             });
+             b.add(kTakeObj, "B", b.subscribes_once(kTakeObj, "D"));
          },
          {"A", "B"}, {"A", "B", "D"}},
         {"a nested send of the same id runs to completion, then the outer one goes on",
          [](Bus& b) {
-             b.add(kTakeObj, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
-                 if (*depth == 0) {
-                     ++*depth;
-                     b.send(kTakeObj);
-                     --*depth;
-                 }
-             });
+             b.add(kTakeObj, "A", b.sends_nested(kTakeObj));
              b.add(kTakeObj, "B");
              b.add(kTakeObj, "C");
          },
          {"A", "A", "B", "C", "B", "C"}, {"A", "A", "B", "C", "B", "C"}},
         {"a nested send removes the handler the outer send would call next",
          [](Bus& b) {
-             b.add(kTakeObj, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
-                 if (*depth == 0) {
-                     ++*depth;
-                     b.send(kTakeObj);
-                     --*depth;
-                 }
-             });
+             b.add(kTakeObj, "A", b.sends_nested(kTakeObj));
              b.add(kTakeObj, "B");
              b.add(kTakeObj, "C", [&b](GameAction&) {
                  if (b.sender.handler_count(kTakeObj) == 3)
@@ -136,10 +138,7 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
          {"A", "B", "S", "T"}, {"A", "B", "S", "T"}},
         {"A subscribes D while running: D runs before the screen in the same dispatch",
          [](Bus& b) {
-             b.add(kTakeObj, "A", [&b](GameAction&) {
-                 if (!b.connections.count("D"))
-                     b.add(kTakeObj, "D");
-             });
+             b.add(kTakeObj, "A", b.subscribes_once(kTakeObj, "D"));
              b.add(kTakeObj, "B");
              b.add_screen(kTakeObj, "S");
          },
@@ -147,10 +146,7 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
         {"the last listener subscribes D: D first runs on the next send, before the screen",
          [](Bus& b) {
              b.add_screen(kTakeObj, "S");
-             b.add(kTakeObj, "B", [&b](GameAction&) {
-                 if (!b.connections.count("D"))
-                     b.add(kTakeObj, "D");
-             });
+             b.add(kTakeObj, "B", b.subscribes_once(kTakeObj, "D"));
          },
          {"B", "S"}, {"B", "D", "S"}},
         {"unsubscribing a handle twice or a default handle does nothing",

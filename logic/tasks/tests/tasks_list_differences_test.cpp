@@ -202,12 +202,7 @@ TEST(TasksListDifferences, RecordLayoutAndRoundTripThroughTheFactory)
     list->set_output_group_0_required_size(1);
     list->set_necessary_action({"menu/open", "door"});
     (void)list->output_group_0();
-    testing::BytesOut shared;
-    io::write_shared(shared.stream(), std::shared_ptr<TasksList>(list));
-    testing::BytesIn in(shared.bytes(), ~0u);
-    std::shared_ptr<TasksList> read;
-    io::read_shared(in.stream(), read);
-    const auto differences = std::dynamic_pointer_cast<TasksListDifferences>(read);
+    const auto differences = testing::shared_round_trip<TasksListDifferences>(std::shared_ptr<TasksList>(list));
     ASSERT_NE(differences, nullptr);
     EXPECT_EQ(differences->num_left(), 4);
     EXPECT_EQ(differences->output_group_0(), TasksList::Indices{0});

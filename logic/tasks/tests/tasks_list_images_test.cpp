@@ -213,12 +213,7 @@ TEST(TasksListImages, RecordLayoutAndRoundTripThroughTheFactory)
     EXPECT_EQ(out.bytes(), expected.str());
 
     (void)list->output_group_0();
-    testing::BytesOut shared;
-    io::write_shared(shared.stream(), std::shared_ptr<TasksList>(list));
-    testing::BytesIn in(shared.bytes(), ~0u);
-    std::shared_ptr<TasksList> read;
-    io::read_shared(in.stream(), read);
-    const auto images = std::dynamic_pointer_cast<TasksListImages>(read);
+    const auto images = testing::shared_round_trip<TasksListImages>(std::shared_ptr<TasksList>(list));
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(images->items(), list->items());
     EXPECT_EQ(images->type(), TaskListType::images);

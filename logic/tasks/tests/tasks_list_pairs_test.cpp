@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,15 +129,25 @@ TEST(TasksListPairs, Record)
     EXPECT_TRUE(damaged_list.variants().empty());
 }
 
+// Two pairs: two cups titled "menu/cup" and two jugs titled "menu/jug".
+struct CupsAndJugs : KindLevel {
+    struct Objs {
+        std::shared_ptr<StaticObj> cup_1, cup_2, jug_1, jug_2;
+    };
+    Objs objs = make_objs();
+
+    Objs make_objs()
+    {
+        presentation_with("cup", "menu/cup");
+        presentation_with("jug", "menu/jug");
+        return {add("cup_1", "cup"), add("cup_2", "cup"), add("jug_1", "jug"), add("jug_2", "jug")};
+    }
+};
+
 TEST(TasksListPairs, InTheModeTitlesTheSecondObjectOfAPairCrossesOffItsElement)
 {
-    KindLevel level;
-    level.presentation_with("cup", "menu/cup");
-    level.presentation_with("jug", "menu/jug");
-    auto cup_1 = level.add("cup_1", "cup");
-    auto cup_2 = level.add("cup_2", "cup");
-    auto jug_1 = level.add("jug_1", "jug");
-    auto jug_2 = level.add("jug_2", "jug");
+    CupsAndJugs level;
+    const auto& [cup_1, cup_2, jug_1, jug_2] = level.objs;
     TasksListPairs list = pairs_list(Mode::titles, {"menu/cup", "menu/jug"}, 2);
     list.attach(level.game);
     level.erased();
@@ -222,13 +233,8 @@ TEST(TasksListPairs, HintInTheModeTitlesShowsTwoObjectsOfOneTitle)
 
 TEST(TasksListPairs, HintDuringABonusTaskShowsItsElement)
 {
-    KindLevel level;
-    level.presentation_with("cup", "menu/cup");
-    level.presentation_with("jug", "menu/jug");
-    auto cup_1 = level.add("cup_1", "cup");
-    auto cup_2 = level.add("cup_2", "cup");
-    auto jug_1 = level.add("jug_1", "jug");
-    auto jug_2 = level.add("jug_2", "jug");
+    CupsAndJugs level;
+    const auto& [cup_1, cup_2, jug_1, jug_2] = level.objs;
     TasksListPairs list = pairs_list(Mode::titles, {"menu/cup", "menu/jug"}, 1);
     const std::uint32_t shown = *list.output_group_0().begin();
     ASSERT_TRUE(list.create_output_group_1(1));  // the other element

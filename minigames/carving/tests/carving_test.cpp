@@ -5,7 +5,7 @@
 #include "minigames/testing/game_fixture.h"
 
 #include "corvel/screens/screen.h"
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

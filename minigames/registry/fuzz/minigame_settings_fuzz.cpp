@@ -15,15 +15,10 @@
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
+#include <string>
 #include <exception>
 
 namespace {
-
-platform::testing::MemoryFile& settings_input()
-{
-    static platform::testing::MemoryFile file;
-    return file;
-}
 
 // The ids of the shipped table, by the type the campaign's level actions give them.
 constexpr struct {
@@ -54,13 +49,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    platform::testing::MemoryFile& file = settings_input();
-    file.assign(data, size);
-    const kovra::corvel::XmlAttributesReader table(file.path());
+    const std::string& input = platform::testing::fuzz_input_path(data, size);
+    const kovra::corvel::XmlAttributesReader table(input);
     if (!table.loaded())
         return 0;
     kovra::minigames::MiniGameServices services;
-    services.settings_file = file.path();
+    services.settings_file = input;
     for (const auto& game : k_fuzz_games) {
         try {
             (void)kovra::minigames::create_mini_game(game.type, table, game.id, services);

@@ -1,5 +1,5 @@
 #include "corvel/screens/screen.h"
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 
 #include "corvel/controls/static_controls.h"
 #include "corvel/screens/corvel_screen_system.h"

@@ -4,7 +4,7 @@
 // the screen below goes on) and the "popped" mark by which the session controller lets the
 // screen go after it left the stack. BasicModalScreen is the base of the modal boxes.
 
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 
 #include <memory>
 #include <string>

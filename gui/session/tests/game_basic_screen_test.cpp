@@ -1,4 +1,4 @@
-#include "gui/session/basic_screen.h"
+#include "gui/session/game_basic_screen.h"
 
 #include "gui/session/modal_screen_with_text.h"
 #include "gui/session/tests/session_fixture.h"

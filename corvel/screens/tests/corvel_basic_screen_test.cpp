@@ -1,4 +1,4 @@
-#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_basic_screen.h"
 
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/animation_file.h"

@@ -1,4 +1,4 @@
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/screens_screen_system.h"
 
 #include "base/exception.h"
 #include "base/log/log.h"

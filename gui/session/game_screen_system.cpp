@@ -1,4 +1,4 @@
-#include "gui/session/screen_system.h"
+#include "gui/session/game_screen_system.h"
 
 #include "gui/app/cursor_manager.h"
 #include "gui/session/game_application.h"
