@@ -498,7 +498,7 @@ TEST(ProgramLevel, TheMillerGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 155}, {1, 74}, {3, 165}, {4, 152}};
+    } plays[] = {{0, 155}, {1, 81}, {3, 165}, {4, 152}};
     for (const auto [mode, objects] : plays)
         expect_bonus_task_given_and_done("river", mode, objects, 0, ", dialogue");
 }

@@ -59,8 +59,8 @@ TEST(RiverLevel, IsPlayedToItsEndByClicksAboveTheInterface)
         int finds;
     } modes[] = {
         {"by_title", logic::PlayMode::by_title, 10},
-        {"search_pairs", logic::PlayMode::search_pairs, 4},
-        {"by_image", logic::PlayMode::by_image, 8},
+        {"search_pairs", logic::PlayMode::search_pairs, 10},
+        {"by_image", logic::PlayMode::by_image, 12},
         {"by_keys", logic::PlayMode::by_keys, 11},
     };
     for (const auto& m : modes) {
