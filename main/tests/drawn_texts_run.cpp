@@ -3,15 +3,18 @@
 // dialogue with the answers it offers, the comic pages' captions, the lessons, the task lists of
 // each level and play mode, the level complete and results boxes and the menus' labels. A blank,
 // misspelt or wrong line fails naming the line's path in the language file.
-// The recorded campaign (demos/campaign_mouse.demo) is played in Russian as it was recorded, but
-// for the combination locks, whose drums carry the Russian letters: their code is dialled anew.
+// The recorded campaign is played in each language from its own recording (demos/campaign_mouse.demo
+// and demos/campaign_mouse_ru.demo): the Russian lessons are longer and the locks' drums carry
+// the Russian letters, so a Russian player presses elsewhere.
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/kept_recording.h"
 #include "main/tests/language_texts.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
+#include "main/tests/mouse_campaign_recording.h"
 #include "main/tests/program_files.h"
 
 #include "corvel/quests/quests.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <regex>
@@ -38,47 +42,21 @@ using corvel::quests::testing::DialogueWay;
 
 constexpr const char* kCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse.demo";
 
-// The recorded turns of the drums of the combination locks, and the same locks opened on the
-// Russian code ("ДОМ" on the drums "АБДЕ", "КЛОП", "ИКЛМ": two, two and three turns where "KEY"
-// takes two, one and two), each turn apart as the recording's own.
-const struct {
-    const char* english;
-    const char* russian;
-} kRussianLockTurns[] = {
-    {"at 4002 move_to 512 375\nat 4006 button down 1\nat 4009 button up 1\nat 4021 move_to 592 375\n"
-     "at 4022 button down 1\nat 4026 button up 1\nat 4039 button down 1\nat 4042 button up 1\n"
-     "at 4054 move_to 513 596\nat 4056 button down 1\nat 4059 button up 1\n",
-     "at 4002 move_to 512 375\nat 4005 button down 1\nat 4008 button up 1\nat 4021 button down 1\n"
-     "at 4024 button up 1\nat 4031 move_to 592 375\nat 4034 button down 1\nat 4037 button up 1\n"
-     "at 4050 button down 1\nat 4053 button up 1\nat 4066 button down 1\nat 4069 button up 1\n"
-     "at 4076 move_to 513 596\nat 4079 button down 1\nat 4082 button up 1\n"},
-    {"at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5715 move_to 592 375\n"
-     "at 5719 button down 1\nat 5722 button up 1\nat 5735 button down 1\nat 5739 button up 1\n"
-     "at 5750 move_to 513 596\nat 5752 button down 1\nat 5755 button up 1\n",
-     "at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5717 button down 1\n"
-     "at 5720 button up 1\nat 5725 move_to 592 375\nat 5728 button down 1\nat 5731 button up 1\n"
-     "at 5744 button down 1\nat 5747 button up 1\nat 5760 button down 1\nat 5763 button up 1\n"
-     "at 5770 move_to 513 596\nat 5773 button down 1\nat 5776 button up 1\n"},
-};
+// The campaign recorded in Russian by the same scripted player, which answers the Russian lessons
+// where their OK stands and dials the Russian codes of the locks. Remade on purpose only, when the
+// data or the screens changed what it clicks:
+//   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests --gtest_filter='Language/DrawnTexts.TheRecordedCampaign*/1'
+constexpr const char* kRussianCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse_ru.demo";
 
 // The recorded campaign as the language plays it.
+const char* campaign_listing_file(const std::string& language)
+{
+    return language == "ru" ? kRussianCampaignListing : kCampaignListing;
+}
+
 std::string campaign_listing(const std::string& language)
 {
-    std::string listing = testing::file_bytes(kCampaignListing);
-    if (language != "ru")
-        return listing;
-    // The mini-games' lessons run a line or two longer in Russian, so their OK stands lower: the
-    // recording's presses on OK at 419 and 429 go to 445, inside the Russian OK of each.
-    listing = std::regex_replace(listing, std::regex(R"((at \d+ move_to 51[12]) (419|429)\n)"), "$1 445\n");
-    for (const auto& lock : kRussianLockTurns) {
-        const std::size_t at = listing.find(lock.english);
-        EXPECT_NE(at, std::string::npos) << "the recorded campaign opens its locks otherwise now: dial the Russian code "
-                                            "into the new recording here\n"
-                                         << lock.english;
-        if (at != std::string::npos)
-            listing.replace(at, std::string(lock.english).size(), lock.russian);
-    }
-    return listing;
+    return testing::file_bytes(campaign_listing_file(language));
 }
 
 struct TextRun {
@@ -256,19 +234,32 @@ const char* const kCampaignTexts[] = {
     "menu/LevelCompleteScreen/@text", "menu/LevelCompleteScreen/level_score",
     "menu/LevelCompleteScreen/table_bonuses/title", "menu/LevelCompleteScreen/table_bonuses/BonusGoodClicks",
     "menu/LevelCompleteScreen/table_bonuses/BonusWithoutTips", "menu/LevelCompleteScreen/result/total_level_score",
-    "menu/LevelCompleteScreen/result/top_rank/place1", "menu/LevelCompleteScreen/result/top_rank/place9",
+    "menu/LevelCompleteScreen/result/top_rank/place1",
     "menu/LockOpen/@title", "menu/LockOpen/@text",
     "menu/ObjectComplete/@title", "menu/ObjectComplete/@text", "menu/best-results/default/player1",
     "menu/best-results/default/player2", "menu/best-results/default/player3", "menu/best-results/default/player4",
     "menu/best-results/default/player5",
 };
 
+// The cave's rank in its records, as each language's recording plays it (the forest's is the
+// first: its records start empty).
+std::string cave_rank(const std::string& language)
+{
+    return std::string("menu/LevelCompleteScreen/result/top_rank/") + (language == "ru" ? "place3" : "place9");
+}
+
 TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
 {
-    if (GetParam() == "ru")
-        GTEST_SKIP() << "the remade recording, played in Russian, stays in the gears after their lesson; "
-                        "its presses must be redone for the Russian lessons";
-    const std::string listing = campaign_listing(GetParam());
+    // The English recording is remade by the campaign's own test (campaign_mouse_run.cpp).
+    const bool recording = std::getenv("KOVRA_RECORD_DEMOS") != nullptr && GetParam() == "ru";
+    const std::string listing =
+        recording ? testing::record_mouse_campaign(
+                        "ru", "# The whole campaign at the mouse in Russian, as main/tests/drawn_texts_run.cpp says; "
+                              "remade by\n#   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests "
+                              "--gtest_filter='Language/DrawnTexts.TheRecordedCampaign*/1'\n")
+                  : campaign_listing(GetParam());
+    ASSERT_FALSE(listing.empty()) << campaign_listing_file(GetParam());
+    const testing::KeepListingIfPassed keep(recording, campaign_listing_file(GetParam()), listing);
     const auto markers = testing::demo_listing_markers(listing);
     ASSERT_TRUE(markers.contains("end"));
     const testing::GameFolder game;
@@ -279,6 +270,7 @@ TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
     const testing::LanguageTexts texts(GetParam());
     for (const char* path : kCampaignTexts)
         expect_shown(run.record, texts, path);
+    expect_shown(run.record, texts, cave_rank(GetParam()));
     // The talks of the campaign: the intro as the recording answers it (yes, then tell me), then
     // the river's miller before and after his task.
     const auto story = read_story();
