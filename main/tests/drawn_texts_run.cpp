@@ -16,6 +16,7 @@
 #include "main/tests/log_troubles.h"
 #include "main/tests/mouse_campaign_recording.h"
 #include "main/tests/program_files.h"
+#include "main/tests/reviewed_texts.h"
 
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
@@ -96,12 +97,23 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// The text at the path, which must be there and hold words: a player reads nothing else.
+// The reviewed texts of the language file's language (its file "LANGUAGE.xml").
+testing::ReviewedTexts& reviewed(const testing::LanguageTexts& texts)
+{
+    static std::map<std::string, testing::ReviewedTexts> by_language;
+    const std::string language = fs::path(texts.file()).stem().string();
+    return by_language.try_emplace(language, language).first->second;
+}
+
+// The text at the path, which must be there, hold words and read as reviewed: a player reads
+// nothing else.
 std::string written_text(const testing::LanguageTexts& texts, const std::string& path)
 {
     const std::optional<std::string> text = texts.text(path);
     EXPECT_TRUE(text.has_value()) << path << ": no such text in " << texts.file();
     EXPECT_FALSE(text && testing::plain_words(*text).empty()) << path << ": blank in " << texts.file();
+    if (text)
+        reviewed(texts).expect(path, *text);
     return text ? *text : std::string();
 }
 
@@ -370,9 +382,9 @@ TEST_P(DrawnTexts, EveryWayThroughTheFirstTalkShowsItsLinesInOrder)
 
 // The names a task list may show: the objects' and the groups' names (an object's pair name
 // too), the lists' titles and counters, in words.
-std::set<std::string> task_names(const testing::LanguageTexts& texts)
+std::map<std::string, std::string> task_names(const testing::LanguageTexts& texts)
 {
-    std::set<std::string> names;
+    std::map<std::string, std::string> names;  // by its words, its path
     const corvel::xml::XmlNodeReader reader(texts.file());
     for (const char* branch : {"menu/objs", "menu/groups", "menu/tasks_lists"}) {
         const corvel::xml::NodePtr node = corvel::xml::find_node(reader, branch);
@@ -380,12 +392,14 @@ std::set<std::string> task_names(const testing::LanguageTexts& texts)
             continue;
         for (const auto& name : node->children()) {
             const std::string path = std::string(branch) + "/" + name->name();
-            names.insert(testing::plain_words(texts.text(path).value_or("")));
+            names.emplace(testing::plain_words(texts.text(path).value_or("")), path);
             for (const auto& inner : name->children())
-                names.insert(testing::plain_words(texts.text(path + "/" + inner->name()).value_or("")));
+                names.emplace(testing::plain_words(texts.text(path + "/" + inner->name()).value_or("")),
+                              path + "/" + inner->name());
         }
     }
-    names.insert(testing::plain_words(texts.text("menu/game/interface/BonusTask/title").value_or("")));
+    names.emplace(testing::plain_words(texts.text("menu/game/interface/BonusTask/title").value_or("")),
+                  "menu/game/interface/BonusTask/title");
     names.erase("");
     return names;
 }
@@ -398,7 +412,7 @@ std::set<std::string> task_names(const testing::LanguageTexts& texts)
 TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
 {
     const testing::LanguageTexts texts(GetParam());
-    const std::set<std::string> names = task_names(texts);
+    const std::map<std::string, std::string> names = task_names(texts);
     ASSERT_FALSE(names.empty());
     const std::regex numbered(R"(^\d+\. (.+)$)"), counted(R"(^(.+) \d+$)"), left(R"(^(.+:) \d+$)");
     // The river's pairs hold too few entries beside the list shown for the miller's bonus task
@@ -453,11 +467,19 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const std::vector<std::string> troubles =
             play.expected_trouble ? testing::log_troubles(game.log(), {play.expected_trouble}) : run.troubles;
         EXPECT_TRUE(troubles.empty()) << joined(troubles);
+        // The name an entry shows, alone, numbered or counted; empty: none.
+        const auto name_in = [&](const std::string& entry) {
+            std::smatch match;
+            if (names.contains(entry))
+                return entry;
+            if ((std::regex_match(entry, match, numbered) || std::regex_match(entry, match, counted)) &&
+                names.contains(match[1].str()))
+                return match[1].str();
+            return std::string();
+        };
         const auto is_entry = [&](const std::string& entry) {
             std::smatch match;
-            const bool named = names.contains(entry) ||
-                               (std::regex_match(entry, match, numbered) && names.contains(match[1].str())) ||
-                               (std::regex_match(entry, match, counted) && names.contains(match[1].str()));
+            const bool named = !name_in(entry).empty();
             const bool counter =
                 std::regex_match(entry, match, left) &&
                 (match[1].str() == testing::plain_words(texts.text("menu/game/interface/tasks_list/pairs/left").value_or("-")) ||
@@ -501,9 +523,13 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const std::string level_mode = std::string(play.level) + " " + std::to_string(play.mode);
         if (mode_lessons.contains(level_mode))
             expect_shown(run.record, texts, mode_lessons.at(level_mode));
-        for (const std::string& entry : shown)
+        for (const std::string& entry : shown) {
             EXPECT_TRUE(is_entry(entry)) << "the task list shows \"" << entry << "\", which is no task name of "
                                          << texts.file();
+            // A name shown reads as reviewed.
+            if (const std::string name = name_in(entry); !name.empty())
+                written_text(texts, names.at(name));
+        }
     }
 }
 
