@@ -3,11 +3,11 @@
 # button without its label, a score off by one, an object that cannot be taken, a dead button, a
 # mini-game that never completes, one solved early or on a wrong answer, guards that never see, a
 # take, a wrong click, the hint or a solve without its sound, a setting lost over a restart, a
-# bonus paid twice, a blank, misspelt or wrong text of either language, an answer leading to the other answer's line), and
-# runs the program-level tests on each breakage, to show which test catches it. Works on a copy of
-# the tree (never the working tree): the copy lives in build/mutation-check/tree
-# (KOVRA_MUTATION_DIR names another folder) and is built there incrementally, through ccache when
-# the build uses it.
+# bonus paid twice, a blank, misspelt or wrong text of either language, an answer leading to the
+# other answer's line), and runs the program-level tests on each breakage, to show which test
+# catches it. Works on a copy of the tree (never the working tree): the copy lives in
+# build/mutation-check/tree (KOVRA_MUTATION_DIR names another folder) and is built there
+# incrementally, through ccache when the build uses it.
 #
 #   tools/mutation_check.sh            each breakage against the tests that play what it breaks
 #   tools/mutation_check.sh --all      each breakage against main_run_tests and main_tests whole
