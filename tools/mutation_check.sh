@@ -193,6 +193,8 @@ while IFS='|' read -r name file old new filter; do
   fi
   pending=$file  # back to the original text (with a new time, for the next build) before the next one
   results+=("$name|$file|$caught")
+  # Told as it comes too: a long run read before its end.
+  echo "mutation_check: $name: $caught" >&2
 done <<<"$mutations"
 if [ -n "$pending" ]; then
   cat "$work/original" >"$tree/$pending"
