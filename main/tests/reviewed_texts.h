@@ -44,8 +44,9 @@ public:
         EXPECT_TRUE(found != m_texts.end())
             << path << ": \"" << text << "\" was never reviewed (" << m_file
             << "); read it, then KOVRA_UPDATE_REFERENCE_TEXTS=1 keeps it";
-        if (found != m_texts.end())
+        if (found != m_texts.end()) {
             EXPECT_EQ(text, found->second) << path << ": the language file's text is not the reviewed one (" << m_file << ")";
+        }
     }
 
 private:
