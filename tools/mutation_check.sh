@@ -3,11 +3,11 @@
 # button without its label, a score off by one, an object that cannot be taken, a dead button, a
 # mini-game that never completes, one solved early or on a wrong answer, guards that never see, a
 # take, a wrong click, the hint or a solve without its sound, a setting lost over a restart, a
-# bonus paid twice, a blank or misspelt text, an answer leading to the other answer's line), and
-# runs the program-level tests on each breakage, to show which test catches it. Works on a copy of
-# the tree (never the working tree): the copy lives in build/mutation-check/tree
-# (KOVRA_MUTATION_DIR names another folder) and is built there incrementally, through ccache when
-# the build uses it.
+# bonus paid twice, a blank, misspelt or wrong text of either language, an answer leading to the
+# other answer's line), and runs the program-level tests on each breakage, to show which test
+# catches it. Works on a copy of the tree (never the working tree): the copy lives in
+# build/mutation-check/tree (KOVRA_MUTATION_DIR names another folder) and is built there
+# incrementally, through ccache when the build uses it.
 #
 #   tools/mutation_check.sh            each breakage against the tests that play what it breaks
 #   tools/mutation_check.sh --all      each breakage against main_run_tests and main_tests whole
@@ -68,6 +68,12 @@ lesson_key_misspelt|gui/tutor/interface_lessons.cpp|{"menu/tutor/tip", {}, {}}|{
 comic_caption_blank|data/en.xml|text1="At night it shone like a road of glass."|text1=""|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
 menu_label_blank|data/en.xml|<main_play>Play</main_play>|<main_play></main_play>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
 level_score_text_blank_ru|data/ru.xml|<level_score>Очки за уровень</level_score>|<level_score></level_score>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+talk_line_past_first_page_blank_ru|data/ru.xml|<phrase_2 text="Я поищу их на берегу."/>|<phrase_2 text=""/>|Language/DrawnTexts.TheRecordedCampaign*
+task_name_misspelt_ru|data/ru.xml|<t_apple>Яблоко</t_apple>|<t_apple>Ябоко</t_apple>|Language/DrawnTexts.TheTaskLists*
+lesson_misspelt_ru|data/ru.xml|Перетащите шестерни на свободные оси|Перетащите шестерин на свободные оси|Language/DrawnTexts.TheRecordedCampaign*
+lesson_misspelt_en|data/en.xml|Drag gears onto the free axes|Drag gaers onto the free axes|Language/DrawnTexts.TheRecordedCampaign*
+comic_caption_blank_ru|data/ru.xml|text1="Ночью она блестела, как стеклянная дорога."|text1=""|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+menu_label_wrong_ru|data/ru.xml|<main_play>Играть</main_play>|<main_play>Выход</main_play>|Language/DrawnTexts.TheRecordedCampaign*
 EOF
 )
 
@@ -187,6 +193,8 @@ while IFS='|' read -r name file old new filter; do
   fi
   pending=$file  # back to the original text (with a new time, for the next build) before the next one
   results+=("$name|$file|$caught")
+  # Told as it comes too: a long run read before its end.
+  echo "mutation_check: $name: $caught" >&2
 done <<<"$mutations"
 if [ -n "$pending" ]; then
   cat "$work/original" >"$tree/$pending"

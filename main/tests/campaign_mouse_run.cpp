@@ -34,6 +34,7 @@
 #include "main/tests/kept_recording.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
+#include "main/tests/mouse_campaign_recording.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_feature_tour.h"
 #include "main/tests/scripted_game_player.h"
@@ -68,8 +69,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMouseCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse.demo";
-// The map's level buttons in the campaign's order (data/logic/levels/campaign.xml).
-const std::vector<std::string> kMouseCampaignLevels = {"forest", "river", "tower", "cave", "lake"};
+using testing::kMouseCampaignLevels;
 // The pictures taken at the play's marks, and their references.
 const struct {
     const char* mark;
@@ -136,42 +136,11 @@ std::vector<MouseCampaignLevel> mouse_campaign_levels()
     return levels;
 }
 
-// Plays the campaign with the scripted player from a fresh user folder while the program records
-// the demo, and answers its listing. The marks of the play become the demo's markers.
 std::string record_mouse_campaign()
 {
-    const testing::GameFolder game;
-    const fs::path demo = game.path() / "campaign.dmo";
-    testing::ScriptedPlay play;
-    play.campaign_levels = kMouseCampaignLevels;
-    play.most_steps = 80000;
-    play.bonus_tasks = true;
-    auto tour = std::make_shared<testing::FeatureTour>();
-    play.answer_first = [tour](testing::ScriptedGamePlayer& player, screens::Screen& top) {
-        return tour->answer(player, top);
-    };
-    testing::play_scripted(game, GameAppOptions{}, play, demo, [](testing::ScriptedGamePlayer& app) {
-        const std::uint64_t steps = app.step_count();
-        std::string met;
-        for (const std::string& kind : app.met())
-            met += kind + ", ";
-        std::string solved;
-        for (const std::string& game : app.solved())
-            solved += game + " ";
-        std::string unsolvable;
-        for (const std::string& game : app.unsolvable())
-            unsolvable += game + " ";
-        EXPECT_TRUE(app.marks().contains("gallery"))
-            << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
-            << "\nwithout a solve: " << unsolvable;
-        for (const auto& [name, step] : app.marks())
-            app.Demo().SetMarker(name, static_cast<std::int32_t>(step));
-        app.Demo().SetMarker("end", static_cast<std::int32_t>(steps));
-    });
-    const std::string bytes = testing::file_bytes(demo);
-    return "# The whole campaign at the mouse, as main/tests/campaign_mouse_run.cpp says; remade by\n"
-           "#   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests --gtest_filter='CampaignMouse.*'\n" +
-           testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return testing::record_mouse_campaign(
+        "", "# The whole campaign at the mouse, as main/tests/campaign_mouse_run.cpp says; remade by\n"
+            "#   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests --gtest_filter='CampaignMouse.*'\n");
 }
 
 struct MouseCampaignReplay {

@@ -3,16 +3,20 @@
 // dialogue with the answers it offers, the comic pages' captions, the lessons, the task lists of
 // each level and play mode, the level complete and results boxes and the menus' labels. A blank,
 // misspelt or wrong line fails naming the line's path in the language file.
-// The recorded campaign (demos/campaign_mouse.demo) is played in Russian as it was recorded: the
-// combination lock's drums take two clicks to each letter of the code in both languages.
+// The recorded campaign is played in each language from its own recording (demos/campaign_mouse.demo
+// and demos/campaign_mouse_ru.demo): the Russian lessons are longer and the locks' drums carry
+// the Russian letters, so a Russian player presses elsewhere.
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/kept_recording.h"
 #include "main/tests/language_texts.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
+#include "main/tests/mouse_campaign_recording.h"
 #include "main/tests/program_files.h"
+#include "main/tests/reviewed_texts.h"
 
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <regex>
@@ -38,16 +43,21 @@ using corvel::quests::testing::DialogueWay;
 
 constexpr const char* kCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse.demo";
 
+// The campaign recorded in Russian by the same scripted player, which answers the Russian lessons
+// where their OK stands and dials the Russian codes of the locks. Remade on purpose only, when the
+// data or the screens changed what it clicks:
+//   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests --gtest_filter='Language/DrawnTexts.TheRecordedCampaign*/1'
+constexpr const char* kRussianCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse_ru.demo";
+
 // The recorded campaign as the language plays it.
+const char* campaign_listing_file(const std::string& language)
+{
+    return language == "ru" ? kRussianCampaignListing : kCampaignListing;
+}
+
 std::string campaign_listing(const std::string& language)
 {
-    std::string listing = testing::file_bytes(kCampaignListing);
-    if (language != "ru")
-        return listing;
-    // The mini-games' lessons run a line or two longer in Russian, so their OK stands lower: the
-    // recording's presses on OK at 419 and 429 go to 445, inside the Russian OK of each.
-    listing = std::regex_replace(listing, std::regex(R"((at \d+ move_to 51[12]) (419|429)\n)"), "$1 445\n");
-    return listing;
+    return testing::file_bytes(campaign_listing_file(language));
 }
 
 struct TextRun {
@@ -87,12 +97,23 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-// The text at the path, which must be there and hold words: a player reads nothing else.
+// The reviewed texts of the language file's language (its file "LANGUAGE.xml").
+testing::ReviewedTexts& reviewed(const testing::LanguageTexts& texts)
+{
+    static std::map<std::string, testing::ReviewedTexts> by_language;
+    const std::string language = fs::path(texts.file()).stem().string();
+    return by_language.try_emplace(language, language).first->second;
+}
+
+// The text at the path, which must be there, hold words and read as reviewed: a player reads
+// nothing else.
 std::string written_text(const testing::LanguageTexts& texts, const std::string& path)
 {
     const std::optional<std::string> text = texts.text(path);
     EXPECT_TRUE(text.has_value()) << path << ": no such text in " << texts.file();
     EXPECT_FALSE(text && testing::plain_words(*text).empty()) << path << ": blank in " << texts.file();
+    if (text)
+        reviewed(texts).expect(path, *text);
     return text ? *text : std::string();
 }
 
@@ -225,19 +246,32 @@ const char* const kCampaignTexts[] = {
     "menu/LevelCompleteScreen/@text", "menu/LevelCompleteScreen/level_score",
     "menu/LevelCompleteScreen/table_bonuses/title", "menu/LevelCompleteScreen/table_bonuses/BonusGoodClicks",
     "menu/LevelCompleteScreen/table_bonuses/BonusWithoutTips", "menu/LevelCompleteScreen/result/total_level_score",
-    "menu/LevelCompleteScreen/result/top_rank/place1", "menu/LevelCompleteScreen/result/top_rank/place9",
+    "menu/LevelCompleteScreen/result/top_rank/place1",
     "menu/LockOpen/@title", "menu/LockOpen/@text",
     "menu/ObjectComplete/@title", "menu/ObjectComplete/@text", "menu/best-results/default/player1",
     "menu/best-results/default/player2", "menu/best-results/default/player3", "menu/best-results/default/player4",
     "menu/best-results/default/player5",
 };
 
+// The cave's rank in its records, as each language's recording plays it (the forest's is the
+// first: its records start empty).
+std::string cave_rank(const std::string& language)
+{
+    return std::string("menu/LevelCompleteScreen/result/top_rank/") + (language == "ru" ? "place3" : "place9");
+}
+
 TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
 {
-    if (GetParam() == "ru")
-        GTEST_SKIP() << "the remade recording, played in Russian, stays in the gears after their lesson; "
-                        "its presses must be redone for the Russian lessons";
-    const std::string listing = campaign_listing(GetParam());
+    // The English recording is remade by the campaign's own test (campaign_mouse_run.cpp).
+    const bool recording = std::getenv("KOVRA_RECORD_DEMOS") != nullptr && GetParam() == "ru";
+    const std::string listing =
+        recording ? testing::record_mouse_campaign(
+                        "ru", "# The whole campaign at the mouse in Russian, as main/tests/drawn_texts_run.cpp says; "
+                              "remade by\n#   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests "
+                              "--gtest_filter='Language/DrawnTexts.TheRecordedCampaign*/1'\n")
+                  : campaign_listing(GetParam());
+    ASSERT_FALSE(listing.empty()) << campaign_listing_file(GetParam());
+    const testing::KeepListingIfPassed keep(recording, campaign_listing_file(GetParam()), listing);
     const auto markers = testing::demo_listing_markers(listing);
     ASSERT_TRUE(markers.contains("end"));
     const testing::GameFolder game;
@@ -248,6 +282,7 @@ TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
     const testing::LanguageTexts texts(GetParam());
     for (const char* path : kCampaignTexts)
         expect_shown(run.record, texts, path);
+    expect_shown(run.record, texts, cave_rank(GetParam()));
     // The talks of the campaign: the intro as the recording answers it (yes, then tell me), then
     // the river's miller before and after his task.
     const auto story = read_story();
@@ -373,9 +408,9 @@ TEST_P(DrawnTexts, NotNowInTheFirstTalkKeepsTheStoryWaiting)
 
 // The names a task list may show: the objects' and the groups' names (an object's pair name
 // too), the lists' titles and counters, in words.
-std::set<std::string> task_names(const testing::LanguageTexts& texts)
+std::map<std::string, std::string> task_names(const testing::LanguageTexts& texts)
 {
-    std::set<std::string> names;
+    std::map<std::string, std::string> names;  // by its words, its path
     const corvel::xml::XmlNodeReader reader(texts.file());
     for (const char* branch : {"menu/objs", "menu/groups", "menu/tasks_lists"}) {
         const corvel::xml::NodePtr node = corvel::xml::find_node(reader, branch);
@@ -383,12 +418,14 @@ std::set<std::string> task_names(const testing::LanguageTexts& texts)
             continue;
         for (const auto& name : node->children()) {
             const std::string path = std::string(branch) + "/" + name->name();
-            names.insert(testing::plain_words(texts.text(path).value_or("")));
+            names.emplace(testing::plain_words(texts.text(path).value_or("")), path);
             for (const auto& inner : name->children())
-                names.insert(testing::plain_words(texts.text(path + "/" + inner->name()).value_or("")));
+                names.emplace(testing::plain_words(texts.text(path + "/" + inner->name()).value_or("")),
+                              path + "/" + inner->name());
         }
     }
-    names.insert(testing::plain_words(texts.text("menu/game/interface/BonusTask/title").value_or("")));
+    names.emplace(testing::plain_words(texts.text("menu/game/interface/BonusTask/title").value_or("")),
+                  "menu/game/interface/BonusTask/title");
     names.erase("");
     return names;
 }
@@ -401,7 +438,7 @@ std::set<std::string> task_names(const testing::LanguageTexts& texts)
 TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
 {
     const testing::LanguageTexts texts(GetParam());
-    const std::set<std::string> names = task_names(texts);
+    const std::map<std::string, std::string> names = task_names(texts);
     ASSERT_FALSE(names.empty());
     const std::regex numbered(R"(^\d+\. (.+)$)"), counted(R"(^(.+) \d+$)"), left(R"(^(.+:) \d+$)");
     const struct {
@@ -448,11 +485,19 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
         EXPECT_TRUE(play.mode == 2 || run.run.output.find("level complete") != std::string::npos) << run.run.output;
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        // The name an entry shows, alone, numbered or counted; empty: none.
+        const auto name_in = [&](const std::string& entry) {
+            std::smatch match;
+            if (names.contains(entry))
+                return entry;
+            if ((std::regex_match(entry, match, numbered) || std::regex_match(entry, match, counted)) &&
+                names.contains(match[1].str()))
+                return match[1].str();
+            return std::string();
+        };
         const auto is_entry = [&](const std::string& entry) {
             std::smatch match;
-            const bool named = names.contains(entry) ||
-                               (std::regex_match(entry, match, numbered) && names.contains(match[1].str())) ||
-                               (std::regex_match(entry, match, counted) && names.contains(match[1].str()));
+            const bool named = !name_in(entry).empty();
             const bool counter =
                 std::regex_match(entry, match, left) &&
                 (match[1].str() == testing::plain_words(texts.text("menu/game/interface/tasks_list/pairs/left").value_or("-")) ||
@@ -496,9 +541,13 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const std::string level_mode = std::string(play.level) + " " + std::to_string(play.mode);
         if (mode_lessons.contains(level_mode))
             expect_shown(run.record, texts, mode_lessons.at(level_mode));
-        for (const std::string& entry : shown)
+        for (const std::string& entry : shown) {
             EXPECT_TRUE(is_entry(entry)) << "the task list shows \"" << entry << "\", which is no task name of "
                                          << texts.file();
+            // A name shown reads as reviewed.
+            if (const std::string name = name_in(entry); !name.empty())
+                written_text(texts, names.at(name));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/minigame_host/minigame_screen.h"
+#include "minigames/combination_lock/combination_lock.h"
+#include "minigames/combination_lock/combination_lock_roller.h"
 #include "minigames/common/mask_splitter.h"
 #include "minigames/pick_lock/pick_lock.h"
 #include "minigames/pick_lock/pick_lock_key.h"
@@ -146,6 +148,34 @@ SolveLines pipe_solve(const pipe::PipeConnection& game)
         solve_turns(lines, {static_cast<int>(centre.x()), static_cast<int>(centre.y())}, rotation_of(index), rotation,
                     true, 700);
     }
+    return lines;
+}
+
+// The combination lock: each drum turned on, a symbol a click, to the combination's character at
+// its place, then the test button. The drums and the code are the played language's own (the
+// Russian drums carry Russian letters), so they are read from the game, not from a fixed script.
+SolveLines combination_lock_solve(const combination_lock::CombinationLock& game)
+{
+    const std::u16string code = game.combination();
+    const auto& rollers = game.rollers();
+    if (code.size() != rollers.size())
+        return {};
+    SolveLines lines;
+    for (std::size_t i = 0; i < rollers.size(); ++i) {
+        const std::u16string& symbols = rollers[i]->symbols();
+        const std::size_t wanted = symbols.find(code[i]);
+        if (wanted == std::u16string::npos || rollers[i]->symbol_index() < 0)
+            return {};
+        const int count = static_cast<int>(symbols.size());
+        const int presses = ((static_cast<int>(wanted) - rollers[i]->symbol_index()) % count + count) % count;
+        const math::Rect2i drum = rollers[i]->rect();
+        for (int press = 0; press < presses; ++press) {
+            lines.push_back(solve_point("click", (drum.left() + drum.right()) / 2, (drum.top() + drum.bottom()) / 2));
+            lines.push_back("wait 400");
+        }
+    }
+    lines.push_back("test");
+    lines.push_back("wait 800");
     return lines;
 }
 
@@ -452,6 +482,9 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
         return puzzle_solve(*puzzle);
     if (auto* pipe_move = dynamic_cast<pipe_move::PipeMove*>(game))
         return pipe_move_solve(*pipe_move);
+    // The lock's drums and code are the played language's own.
+    if (const auto* lock = dynamic_cast<const combination_lock::CombinationLock*>(game))
+        return combination_lock_solve(*lock);
     // The pick lock and the radio are played a move at a time from their memory (the key's hidden
     // target angle, the radio's target wave; mini_game_solve_more).
     if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(game))
