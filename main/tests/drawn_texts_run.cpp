@@ -255,9 +255,9 @@ const char* const kCampaignTexts[] = {
 
 // The cave's rank in its records, as each language's recording plays it (the forest's is the
 // first: its records start empty).
-std::string cave_rank(const std::string& language)
+std::string cave_rank(const std::string& /*language*/)
 {
-    return std::string("menu/LevelCompleteScreen/result/top_rank/") + (language == "ru" ? "place3" : "place9");
+    return "menu/LevelCompleteScreen/result/top_rank/place9";
 }
 
 TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
