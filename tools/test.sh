@@ -14,9 +14,14 @@ started=$SECONDS
 built=$SECONDS
 cd "$build"
 # The levels in play in a window each start the game and play it for seconds: one of them shows the
-# row works; tools/bench_table.sh measures them all.
-"$build/bench/kovra_bench" --benchmark_min_time=0.01 --benchmark_filter='-BM_WindowLevelInPlay' >benchmarks.txt 2>&1 &&
-  "$build/bench/kovra_bench" --benchmark_filter='^BM_WindowLevelInPlay/0/1/0/' >>benchmarks.txt 2>&1 ||
+# row works; tools/bench_table.sh measures them all. In a sanitizer build they run without the leak
+# check: their SDL peers load the system's D-Bus and GL libraries, whose blocks still held when SDL
+# unloads them at exit are no fault of ours; the tests' own runs keep the check.
+bench=("$build/bench/kovra_bench")
+[ "$(kovra_build_sanitizer "$build")" = off ] ||
+  bench=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${bench[@]}")
+"${bench[@]}" --benchmark_min_time=0.01 --benchmark_filter='-BM_WindowLevelInPlay' >benchmarks.txt 2>&1 &&
+  "${bench[@]}" --benchmark_filter='^BM_WindowLevelInPlay/0/1/0/' >>benchmarks.txt 2>&1 ||
   { cat benchmarks.txt; exit 1; }
 benched=$SECONDS
 # The tests that run the game for thousands of steps have time limits of their own; this is the
