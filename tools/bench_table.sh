@@ -13,6 +13,7 @@
 # the benchmarks also run in; a benchmark that fails shows its error in the table.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+asked=("$@")  # the command as given, for the table's header
 build_first=1
 if [ "${1:-}" = "--no-build" ]; then
   build_first=0
@@ -91,7 +92,7 @@ done
 # The table.
 printf 'kovra_bench beside its peers: %d interleaved rounds pinned to core %d, median (min-max) per row\n' \
   "$rounds" "$core"
-printf 'command: %s\n' "tools/bench_table.sh $*"
+printf 'command: %s\n' "tools/bench_table.sh ${asked[*]}"
 printf 'build: %s; logs: %s\n\n' "$build" "$logs"
 printf '%-52s %-44s %-24s %-24s %-22s %s\n' row peer "row time" "peer time" "ratio row/peer" goal
 for ((i = 0; i < ${#pairs[@]}; ++i)); do
