@@ -41,18 +41,6 @@ bool CheckPresents()
     return check;
 }
 
-// The smallest rectangle holding both; an empty one adds nothing.
-Rect Bounding(Rect a, Rect b)
-{
-    if (a.width <= 0 || a.height <= 0)
-        return b;
-    if (b.width <= 0 || b.height <= 0)
-        return a;
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 std::uint32_t DDInterface::DrawnVersion()

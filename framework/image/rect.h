@@ -27,5 +27,7 @@ struct RectD {
 // height 0 (touching edges) keeps its position.
 [[nodiscard]] Rect Intersect(Rect a, Rect b);
 [[nodiscard]] RectD Intersect(RectD a, RectD b);
+// The smallest rectangle holding both; an empty one (no width or no height) adds nothing.
+[[nodiscard]] Rect Bounding(Rect a, Rect b);
 
 }  // namespace Tulo

@@ -432,9 +432,9 @@ std::optional<Tulo::Rect> Lighting::changed_lights_area()
         if (position == state.position && lighting_factor(*obj) == state.intensity)
             continue;
         const math::Point2i size = image ? cel_size(*image) : math::Point2i{0, 0};
-        area = bounding_rect(area.value_or(Tulo::Rect{0, 0, 0, 0}),
+        area = Tulo::Bounding(area.value_or(Tulo::Rect{0, 0, 0, 0}),
                              {state.position.x(), state.position.y(), state.size.x(), state.size.y()});
-        area = bounding_rect(*area, {position.x(), position.y(), size.x(), size.y()});
+        area = Tulo::Bounding(*area, {position.x(), position.y(), size.x(), size.y()});
     }
     return area;
 }

@@ -54,17 +54,6 @@ Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size, const 
     return part;
 }
 
-Tulo::Rect bounding_rect(Tulo::Rect a, Tulo::Rect b)
-{
-    if (a.width <= 0 || a.height <= 0)
-        return b;
-    if (b.width <= 0 || b.height <= 0)
-        return a;
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area)
 {
     if (area.width <= 0 || area.height <= 0)
@@ -74,7 +63,7 @@ void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area)
         for (auto it = areas.begin(); it != areas.end(); ++it) {
             const Tulo::Rect common = Tulo::Intersect(*it, area);
             if (common.width > 0 && common.height > 0) {
-                area = bounding_rect(*it, area);
+                area = Tulo::Bounding(*it, area);
                 areas.erase(it);
                 merged = true;
                 break;

@@ -31,9 +31,6 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
 // (a rain's darkening that moves between them leaves the lighting as it is).
 [[nodiscard]] int darkening_effect(float intensity);
 
-// The smallest rectangle holding both (an empty one holds nothing).
-[[nodiscard]] Tulo::Rect bounding_rect(Tulo::Rect a, Tulo::Rect b);
-
 // Adds the area to a list of areas that do not overlap: any it overlaps are merged with it.
 void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area);
 
