@@ -33,6 +33,9 @@ namespace {
 // The cursor manager's ids of the ghost foul's cursors.
 constexpr int desktop_cursor_ghost_inside = 9;
 constexpr int desktop_cursor_ghost_outside = 10;
+// How many of a level's records its records screen lists: a place below them is no place in
+// the records, and the level complete box says so rather than leaving its line blank.
+constexpr std::uint32_t level_records_listed = 10;
 
 // The cursor that stands for the screen system's own cursor kind.
 int cursor_for_screen_kind(int kind)
@@ -263,7 +266,7 @@ void GameDesktop::Impl::complete_level()
                                                            BasicStrDup<char>(level.id()), info.level_score);
     session.results_manager().add_level_result(result);
     const std::uint32_t rank = session.results_manager().level_result_rank(result);
-    info.place = rank == core::ResultsManager::kNotRanked ? 0 : rank + 1;
+    info.place = rank < level_records_listed ? rank + 1 : 0;
 
     if (skin_flag("menu/LevelCompleteScreen", true) && hooks.show_level_complete)
         hooks.show_level_complete(info);
