@@ -124,7 +124,7 @@ int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, i
 // keeps the tackle box in its colours, which a click opens; once opened, and once the first object is found,
 // neither that lesson nor the task list's comes back, however long the player looks. The prize
 // of a find pops up over the score's box without covering the score, and the miller's bonus
-// task, done in his order, pops up its prize once his thanks are read.
+// task, done in his order, pops up its prize once his thanks are read. His talks show the river.
 TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
 {
     constexpr int kTackleBox[] = {716, 563};
@@ -191,6 +191,11 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     // a while later.
     EXPECT_GT(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 40);
     EXPECT_EQ(pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
+
+    // Both of the miller's talks stand over the river's own backdrop, a clear sky above the talk's
+    // parchment, not over the dusk and pines of the story's first talk in the forest.
+    for (const char* talk : {"miller_1", "thanks"})
+        EXPECT_GT(look_at(run.picture(talk), 512, 120).brightness, 450) << talk << ": the miller talks under a dusk sky";
 }
 
 // The rows of text in a column of a picture: bands of consecutive pixel rows that hold a pixel
