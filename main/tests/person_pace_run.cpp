@@ -278,6 +278,33 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
         << "a click did not leave the end picture";
 }
 
+// The cave by pairs: a click on a gem picks it as the first of the pair, and the gem shows so with
+// its outline in the scene's cream while the player looks for the second; a click on the second
+// takes both. A pick that shows nothing reads as a gem that ignores the click.
+TEST(PersonPaceRun, TheFirstGemOfAPairShowsThatItIsPicked)
+{
+    constexpr int kRedGem[] = {105, 470};
+    PacedPlay play;
+    play.wait(25).click(616, 545);  // the candle's lesson, OK
+    play.wait(3).move(400, 300).wait(1).shot("before");
+    play.click(kRedGem[0], kRedGem[1]).move(400, 300);
+    play.wait(3).shot("picked");
+    play.wait(5).shot("still_picked").click(572, 262);  // the blue gem: the pair
+    play.wait(5);
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level cave --mode 1", "pair_picked");
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_EQ(run.count("pushed modal class kovra::game::gui::LevelCompleteScreen"), 1) << "the pair was not taken";
+    const auto outline = [&run, &kRedGem](const char* shot) {
+        return pixels_of_colour(run.picture(shot), kRedGem[0] - 25, kRedGem[1] - 25, kRedGem[0] + 25, kRedGem[1] + 25,
+                                255, 240, 200);
+    };
+    EXPECT_EQ(outline("before"), 0);
+    EXPECT_GT(outline("picked"), 40) << "the picked gem shows no sign of the pick";
+    EXPECT_GT(outline("still_picked"), 40) << "the pick's outline went before the pair was made";
+}
+
 // A lesson that opens while the player clicks does not take the click: the forest's hint lesson
 // comes up on its timer just as the player presses the cup of the list, and the cup is taken all
 // the same; the lesson, read afterwards, is closed with its OK.
