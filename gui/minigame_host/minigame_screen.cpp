@@ -139,9 +139,10 @@ struct MiniGameScreen::Impl {
             if (!game || !test_action || this->type == "pipe_move")
                 return;
             test_action(*game, true);
-            // The lock says so when the code set on its drums is not the one.
-            if (const auto* lock = dynamic_cast<const kovra::combination_lock::CombinationLock*>(game.get());
-                lock && !lock->is_accepted())
+            // The lock says so when the code set on its drums is not the one; the pairs checked
+            // when one of them is not right (or not made yet).
+            const auto* lock = dynamic_cast<const kovra::combination_lock::CombinationLock*>(game.get());
+            if (lock ? !lock->is_accepted() : this->type == "associations" && !game->is_complete())
                 wrong_try.show(this->screen.sound_levels());
         });
         test_check_button.set_on_check([this](bool checked) { on_test_check(checked); });
@@ -152,8 +153,11 @@ struct MiniGameScreen::Impl {
         const auto entry = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.name == type; });
         if (entry != types.end()) {
             test_action = entry->test;
-            if (!entry->panel.empty())
+            if (!entry->panel.empty()) {
                 panel = std::make_unique<MiniGamePanel>(screen.control(), skin_path, *game, entry->panel);
+                // A Morse sign keyed wrong sends the letter back to its first sign: said as well.
+                panel->set_on_wrong_key([this] { wrong_try.show(this->screen.sound_levels()); });
+            }
         }
         if (auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get()))
             carving->create_instrument_buttons(&screen.control(), skin_path);
@@ -284,6 +288,12 @@ struct MiniGameScreen::Impl {
             return;
         last_cursor = game->cursor();
         screen.screen_system()->cursor_manager().set_cursor(cursor_for(type, last_cursor));
+    }
+
+    void restore_pointer()
+    {
+        screen.screen_system()->cursor_manager().set_cursor(cursor_pointer);
+        last_cursor = -1;
     }
 
     void on_test_check(bool checked)
@@ -423,6 +433,8 @@ void MiniGameScreen::on_calculate()
 void MiniGameScreen::on_popped()
 {
     BasicScreen::on_popped();
+    // The screen below gets the plain pointer back, not the game's last hand.
+    m->restore_pointer();
     if (m->on_popping)
         m->on_popping();
 }
@@ -460,6 +472,8 @@ void MiniGameScreen::run_completion()
     if (impl.completion_started)
         return;
     impl.completion_started = true;
+    // The game asks for no cursor from now on: the box is pointed at, not grabbed.
+    impl.restore_pointer();
     impl.post(core::GameActionId::mini_game_complete);
     auto box = std::make_shared<MiniGameCompleteScreen>(screen_system(), [this] {
         // The box, then this screen; the owner hears after both pops were asked for.
