@@ -238,6 +238,26 @@ TEST(MiniGameWrongPlay, TheRadiosKeyComesAwayFromItsKnobs)
     }
 }
 
+// The lake's puzzle board shows where its pieces go: the outline of each piece's place (three
+// across, two down, their sides slanting as the pieces' do), not a grid of cells of another
+// size. The board lies at (312, 234); its picture at the start, the lesson answered.
+TEST(MiniGameWrongPlay, ThePuzzleBoardOutlinesThePlacesOfItsPieces)
+{
+    const PlayRun run = play({"puzzle:puzzle_lake", "", true, {}}, "wait 9000\nclick 511 400\nwait 1500\n", "board");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    ASSERT_TRUE(run.end);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto pixel = [&run](int x, int y) { return run.end->GetBits()[y * run.end->GetWidth() + x] & 0xFFFFFF; };
+    // Inside the places of the left pieces, where a grid of 100-pixel cells would draw its lines,
+    // the tray is bare; the line between the top left and the top middle piece's places is drawn.
+    const std::uint32_t tray = pixel(352, 300);
+    for (const auto& [x, y] : {std::pair{412, 300}, std::pair{352, 334}, std::pair{362, 434}})
+        EXPECT_EQ(pixel(x, y), tray) << "a line at " << x << "," << y;
+    EXPECT_NE(pixel(444, 280), tray) << "no outline between the top pieces' places";
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "puzzle_board_at_the_start.png", run.end);
+}
+
 // The part of a picture at (x, y), width by height pixels.
 std::shared_ptr<Tulo::MemoryImage> cut_out(const Tulo::MemoryImage& picture, int x, int y, int width, int height)
 {
