@@ -60,6 +60,8 @@ const corvel::ConfigValueReadOnly<bool> disable_auto_mission_complete("debug/@di
 constexpr const char* close_button_path = "menu/game/interface/close_dyn_obj";
 constexpr const char* frame_path = "data//gui//backgrounds//dyn_obj_frame";
 constexpr const char* complete_sound = "data//sound//game//mini_game_complete";
+// How long a carving that can no longer be finished stays as the player left it.
+constexpr float carving_restart_delay = 1.5f;
 
 // The cursor manager's cursors the games' requests map onto.
 constexpr int cursor_attach = 6;
@@ -282,6 +284,26 @@ struct MiniGameScreen::Impl {
         return !dynamic_cast<const quorbix::Quorbix*>(game.get()) || progress.value() == 1.0f;
     }
 
+    // A carving with a stamp that no mark takes can never be finished (stamps stay): the host
+    // says so, and a moment later the surface starts again, so that the player sees the stray
+    // hole and need not close the game and open it anew.
+    void keep_carving(float dt)
+    {
+        auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get());
+        if (!carving || complete())
+            return;
+        if (carving_restart_in > 0.0f) {
+            carving_restart_in -= dt;
+            if (carving_restart_in <= 0.0f)
+                carving->start_again();
+            return;
+        }
+        if (!carving->cannot_be_finished())
+            return;
+        wrong_try.show(screen.sound_levels());
+        carving_restart_in = carving_restart_delay;
+    }
+
     void keep_cursor()
     {
         if (complete() || game->cursor() == last_cursor)
@@ -336,6 +358,7 @@ struct MiniGameScreen::Impl {
     int last_cursor = -1;
     bool host_paused = false;
     bool completion_started = false;
+    float carving_restart_in = 0.0f;  // seconds until a carving that cannot be finished starts again
 };
 
 MiniGameScreen::MiniGameScreen(ScreenSystem* system, const std::string& skin_path, const std::string& type,
@@ -418,6 +441,7 @@ void MiniGameScreen::on_calculate()
         impl.ready_to_complete())
         run_completion();
     impl.keep_quorbix();
+    impl.keep_carving(dt);
     impl.keep_progress(dt);
     impl.keep_cursor();
     if (!impl.complete() && !impl.game->is_paused())

@@ -3,7 +3,8 @@
 // code that is not the code and "Open", a carving one hole short, a pipe turned out of the water's
 // way, a piece dropped in another piece's place, the wrong answers checked, a wave a step off ...;
 // then on to the answer; the lock's wrong code, the water let into the open pipe, the pairs
-// checked wrong and a Morse sign keyed wrong are answered with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
+// checked wrong, a Morse sign keyed wrong and a hole off every cross of the carving (whose board
+// then starts again) are answered with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
 // "# -- the last move --" marks the move that solves it. The play up to that line (and a long
 // wait after it) leaves the game unsolved; the whole play solves it, once, and its last picture,
 // the "Solved!" box over the board as the player left it, is compared with its reference.
@@ -55,7 +56,7 @@ struct MiniGamePlay {
 
 const MiniGamePlay kPlays[] = {
     {"combination_lock:lock_demo", "combination_lock.script", true, {}, "menu/MiniGames/wrong_try/combination_lock"},
-    {"carving:carving_demo", "carving.script", true, {}},
+    {"carving:carving_demo", "carving.script", true, {}, "menu/MiniGames/wrong_try/carving"},
     {"pipe:pipe_demo", "pipe.script", true, {}},
     {"gears:gears_demo", "gears.script", true, {}},
     {"quorbix:quorbix_demo", "quorbix.script", true, {}},
@@ -284,6 +285,36 @@ TEST(MiniGameWrongPlay, TheGearsSolvedGiveThePointerBack)
     // The pointer's tip stands on the mouse, left where the gear was let go (238, 380).
     kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                      "gears_solved_pointer.png", cut_out(*run.end, 222, 372, 44, 40));
+}
+
+// A hole drilled off every cross (between the two upper ones, at (620, 260)) leaves a carving
+// that can never be finished, as holes stay: the line says so and, a moment later, the board
+// starts again bare, the hole gone, without the game closed and opened anew.
+TEST(MiniGameWrongPlay, TheCarvingStartsAgainAfterAHoleOffEveryCross)
+{
+    const testing::GameFolder game;
+    const fs::path script = game.path() / "stray.script";
+    std::ofstream(script) << "wait 9000\nclick 511 410\nwait 1800\nmove 620 520\nwait 500\nclick 620 260\n"
+                             "move 620 520\nwait 3000\n";
+    const testing::ProgramRun run = game.run(
+        "--headless --minigame carving:carving_demo --script '" + script.string() + "' --frames 420 --shot-at 340 '" +
+        (game.path() / "before.png").string() + "' --shot-at 370 '" + (game.path() / "drilled.png").string() +
+        "' --shot-at 415 '" + (game.path() / "again.png").string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string log = game.log();
+    EXPECT_EQ(lines_with(log, kSolved), 0);
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    const auto before = testing::png_picture(game.path() / "before.png");
+    const auto drilled = testing::png_picture(game.path() / "drilled.png");
+    const auto again = testing::png_picture(game.path() / "again.png");
+    ASSERT_TRUE(before && drilled && again);
+    const auto pixel = [](const Tulo::MemoryImage& picture, int x, int y) {
+        return const_cast<Tulo::MemoryImage&>(picture).GetBits()[y * picture.GetWidth() + x] & 0xFFFFFF;
+    };
+    EXPECT_NE(pixel(*drilled, 620, 260), pixel(*before, 620, 260)) << "the hole was not drilled";
+    EXPECT_EQ(pixel(*again, 620, 260), pixel(*before, 620, 260)) << "the hole is still there";
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "carving_hole_off_every_cross.png", drilled);
 }
 
 // The quorbix's progress panel stands before the first move: its plate with the three stones'

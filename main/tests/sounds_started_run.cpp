@@ -201,6 +201,9 @@ TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSo
          "data/sound/game/mini_game_wrong_try.wav", 600, false},
         {"the pairs checked wrong", "--minigame associations:associations_demo", pairs_given_wrong(), 512, 516,
          "data/sound/game/mini_game_wrong_try.wav", 650, false},
+        {"a hole drilled off every cross of the carving", "--minigame carving:carving_demo",
+         "activate 1\nwait 9000\nclick 511 410\nwait 1800\n", 620, 260, "data/sound/game/mini_game_wrong_try.wav", 500,
+         false},
         {"a dash keyed where the S wants a dot", "--minigame radio:radio_demo", radio_key_held_for_a_dash(), 920, 676,
          "data/sound/game/mini_game_wrong_try.wav", 950, false},
     };
