@@ -153,21 +153,26 @@ bool Carving::cannot_be_finished() const
         return false;
     const math::Point2f k = m->scale();
     const float e = m->settings->error_dist_max;
-    const math::Rect2i surface{0, 0, m->layer_upper->GetWidth(), m->layer_upper->GetHeight()};
     for (std::size_t i = 0; i < m->stamps.size(); ++i) {
-        if (m->stamps[i].size() > m->marks[i].size())
+        // Each stamp must have a mark of its own within the mark's box (as completion draws
+        // it): a stamp that no free mark takes stays a stamp too many.
+        const std::vector<math::Point2i>& marks = m->marks[i];
+        const int count_marks = static_cast<int>(marks.size());
+        const int n = count_marks + static_cast<int>(m->stamps[i].size());
+        std::vector<bool> joined(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), false);
+        for (int mark = 0; mark < count_marks; ++mark) {
+            const float cx = static_cast<float>(marks[static_cast<std::size_t>(mark)].x()) * k.x();
+            const float cy = static_cast<float>(marks[static_cast<std::size_t>(mark)].y()) * k.y();
+            const math::Rect2i box{math::truncate_to_int(cx - e), math::truncate_to_int(cy - e),
+                                   math::truncate_to_int(cx + e), math::truncate_to_int(cy + e)};
+            for (const RectIndex::Entry& stamp : m->stamps[i].query(box)) {
+                const auto s = static_cast<std::size_t>(count_marks + stamp.id);
+                joined[static_cast<std::size_t>(mark) * static_cast<std::size_t>(n) + s] = true;
+                joined[s * static_cast<std::size_t>(n) + static_cast<std::size_t>(mark)] = true;
+            }
+        }
+        if (MaximumMatching(joined, n).matched_pairs() < static_cast<int>(m->stamps[i].size()))
             return true;
-        // The box a mark takes its stamps from, as the completion test draws it.
-        const auto near_a_mark = [&](math::Point2i stamp) {
-            return std::any_of(m->marks[i].begin(), m->marks[i].end(), [&](math::Point2i mark) {
-                const float cx = static_cast<float>(mark.x()) * k.x(), cy = static_cast<float>(mark.y()) * k.y();
-                return math::truncate_to_int(cx - e) <= stamp.x() && stamp.x() < math::truncate_to_int(cx + e) &&
-                       math::truncate_to_int(cy - e) <= stamp.y() && stamp.y() < math::truncate_to_int(cy + e);
-            });
-        };
-        for (const RectIndex::Entry& stamp : m->stamps[i].query(surface))
-            if (!near_a_mark({stamp.rect.left(), stamp.rect.top()}))
-                return true;
     }
     return false;
 }

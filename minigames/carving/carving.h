@@ -39,9 +39,10 @@ public:
     // and "button-selected" pictures and selecting it; the game keeps them.
     void create_instrument_buttons(corvel::Control* parent, const std::string& skin_path);
     [[nodiscard]] std::size_t selected_instrument() const;
-    // Whether the stamps made can no longer give the pattern: a stamp out of the tolerance of
-    // every mark of its instrument, or more stamps than marks. Stamps are never taken back, so
-    // such a surface stays unfinished until it starts again.
+    // Whether the stamps made can no longer give the pattern: some stamp finds no mark of its
+    // instrument of its own within the tolerance (one off every mark, two where one mark wants
+    // one, more stamps than marks). Stamps are never taken back, so such a surface stays
+    // unfinished until it starts again.
     [[nodiscard]] bool cannot_be_finished() const;
     // The surface as it was made: no stamps, the upper layer whole, the shadow clear; the
     // selected instrument stays.
