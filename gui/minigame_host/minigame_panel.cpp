@@ -53,8 +53,17 @@ void MiniGamePanel::update()
         if (pressed == entry.pressed)
             continue;
         entry.pressed = pressed;
-        if (entry.binding.action)
-            entry.binding.action(m_game, pressed);
+        if (!entry.binding.action)
+            continue;
+        const auto* radio = dynamic_cast<const kovra::radio::Radio*>(&m_game);
+        const bool keying = radio && !pressed && radio->state() == kovra::radio::Radio::state_transmitting;
+        const unsigned letter = keying ? radio->message_char_index() : 0;
+        entry.binding.action(m_game, pressed);
+        // A right sign moves on in the letter or to the next letter; a wrong one leaves the
+        // letter where it was, with no sign keyed.
+        if (keying && m_on_wrong_key && radio->state() == kovra::radio::Radio::state_transmitting &&
+            radio->message_char_index() == letter && radio->code_char_index() == 0)
+            m_on_wrong_key();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "minigames/common/mini_game_types.h"
 #include "framework/framework_fwd.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     void draw(Tulo::Graphics& g) const;
 
     [[nodiscard]] corvel::BasicButton* button(const std::string& name) const;
+    // Called when the radio's key is let go on a sign that is not the letter's next one.
+    void set_on_wrong_key(std::function<void()> callback) { m_on_wrong_key = std::move(callback); }
 
 private:
     struct Entry {
@@ -46,6 +49,7 @@ private:
 
     corvel::MiniGameBase& m_game;
     std::vector<Entry> m_entries;
+    std::function<void()> m_on_wrong_key;
 };
 
 }  // namespace kovra::game::gui

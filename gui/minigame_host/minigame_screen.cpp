@@ -60,6 +60,8 @@ const corvel::ConfigValueReadOnly<bool> disable_auto_mission_complete("debug/@di
 constexpr const char* close_button_path = "menu/game/interface/close_dyn_obj";
 constexpr const char* frame_path = "data//gui//backgrounds//dyn_obj_frame";
 constexpr const char* complete_sound = "data//sound//game//mini_game_complete";
+// How long a carving that can no longer be finished stays as the player left it.
+constexpr float carving_restart_delay = 1.5f;
 
 // The cursor manager's cursors the games' requests map onto.
 constexpr int cursor_attach = 6;
@@ -139,9 +141,10 @@ struct MiniGameScreen::Impl {
             if (!game || !test_action || this->type == "pipe_move")
                 return;
             test_action(*game, true);
-            // The lock says so when the code set on its drums is not the one.
-            if (const auto* lock = dynamic_cast<const kovra::combination_lock::CombinationLock*>(game.get());
-                lock && !lock->is_accepted())
+            // The lock says so when the code set on its drums is not the one; the pairs checked
+            // when one of them is not right (or not made yet).
+            const auto* lock = dynamic_cast<const kovra::combination_lock::CombinationLock*>(game.get());
+            if (lock ? !lock->is_accepted() : this->type == "associations" && !game->is_complete())
                 wrong_try.show(this->screen.sound_levels());
         });
         test_check_button.set_on_check([this](bool checked) { on_test_check(checked); });
@@ -152,8 +155,11 @@ struct MiniGameScreen::Impl {
         const auto entry = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.name == type; });
         if (entry != types.end()) {
             test_action = entry->test;
-            if (!entry->panel.empty())
+            if (!entry->panel.empty()) {
                 panel = std::make_unique<MiniGamePanel>(screen.control(), skin_path, *game, entry->panel);
+                // A Morse sign keyed wrong sends the letter back to its first sign: said as well.
+                panel->set_on_wrong_key([this] { wrong_try.show(this->screen.sound_levels()); });
+            }
         }
         if (auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get()))
             carving->create_instrument_buttons(&screen.control(), skin_path);
@@ -278,12 +284,38 @@ struct MiniGameScreen::Impl {
         return !dynamic_cast<const quorbix::Quorbix*>(game.get()) || progress.value() == 1.0f;
     }
 
+    // A carving with a stamp that no mark takes can never be finished (stamps stay): the host
+    // says so, and a moment later the surface starts again, so that the player sees the stray
+    // hole and need not close the game and open it anew.
+    void keep_carving(float dt)
+    {
+        auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get());
+        if (!carving || complete())
+            return;
+        if (carving_restart_in > 0.0f) {
+            carving_restart_in -= dt;
+            if (carving_restart_in <= 0.0f)
+                carving->start_again();
+            return;
+        }
+        if (!carving->cannot_be_finished())
+            return;
+        wrong_try.show(screen.sound_levels());
+        carving_restart_in = carving_restart_delay;
+    }
+
     void keep_cursor()
     {
         if (complete() || game->cursor() == last_cursor)
             return;
         last_cursor = game->cursor();
         screen.screen_system()->cursor_manager().set_cursor(cursor_for(type, last_cursor));
+    }
+
+    void restore_pointer()
+    {
+        screen.screen_system()->cursor_manager().set_cursor(cursor_pointer);
+        last_cursor = -1;
     }
 
     void on_test_check(bool checked)
@@ -326,6 +358,7 @@ struct MiniGameScreen::Impl {
     int last_cursor = -1;
     bool host_paused = false;
     bool completion_started = false;
+    float carving_restart_in = 0.0f;  // seconds until a carving that cannot be finished starts again
 };
 
 MiniGameScreen::MiniGameScreen(ScreenSystem* system, const std::string& skin_path, const std::string& type,
@@ -408,6 +441,7 @@ void MiniGameScreen::on_calculate()
         impl.ready_to_complete())
         run_completion();
     impl.keep_quorbix();
+    impl.keep_carving(dt);
     impl.keep_progress(dt);
     impl.keep_cursor();
     if (!impl.complete() && !impl.game->is_paused())
@@ -423,6 +457,8 @@ void MiniGameScreen::on_calculate()
 void MiniGameScreen::on_popped()
 {
     BasicScreen::on_popped();
+    // The screen below gets the plain pointer back, not the game's last hand.
+    m->restore_pointer();
     if (m->on_popping)
         m->on_popping();
 }
@@ -460,6 +496,8 @@ void MiniGameScreen::run_completion()
     if (impl.completion_started)
         return;
     impl.completion_started = true;
+    // The game asks for no cursor from now on: the box is pointed at, not grabbed.
+    impl.restore_pointer();
     impl.post(core::GameActionId::mini_game_complete);
     auto box = std::make_shared<MiniGameCompleteScreen>(screen_system(), [this] {
         // The box, then this screen; the owner hears after both pops were asked for.

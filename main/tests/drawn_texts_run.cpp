@@ -332,6 +332,31 @@ TEST_P(DrawnTexts, EveryCaptionOfTheComicsShowsWholeAtAReadersPace)
     }
 }
 
+// A reader who clicks the comic's next button twice each time, a second apart, does not close
+// the cut-scene that follows with the second click after the last caption: its close button
+// stands elsewhere, and both of its captions show whole.
+TEST_P(DrawnTexts, ASecondClickOnTheComicsLastNextLeavesTheCutSceneToBeRead)
+{
+    const std::string listing = campaign_listing(GetParam());
+    const std::int32_t before = 1060;  // the recorded steps kept: up to the river comic's first caption
+    std::string presses = "at " + std::to_string(before + 10) + " move_to 920 732\n";
+    // Enough double clicks to end the comic, and a few after it.
+    constexpr int kPresses = 8;
+    for (int press = 1; press <= kPresses; ++press)
+        for (const int second : {0, 30})
+            presses += "at " + std::to_string(before + press * 300 + second) + " button down 1\nat " +
+                       std::to_string(before + press * 300 + second + 3) + " button up 1\n";
+    const std::int32_t end = before + (kPresses + 1) * 300;
+    const testing::GameFolder game;
+    const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, before, presses, end), end);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const testing::LanguageTexts texts(GetParam());
+    for (const char* path : {"menu/level_actions/animation_a3d/forest_path/text_fragment_0",
+                             "menu/level_actions/animation_a3d/forest_path/text_fragment_1"})
+        expect_shown(run.record, texts, path);
+}
+
 // Every way through the story's first talk, as its data gives them (every answer of every
 // question), played at the mouse from the recorded campaign's start of the talk: each line shows
 // whole and in order with its talker, each question with its answers, the chosen answer leads to

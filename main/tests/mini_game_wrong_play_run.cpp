@@ -2,8 +2,9 @@
 // fresh user folder, at the mouse, the way a player who has not found the answer yet plays it: a
 // code that is not the code and "Open", a carving one hole short, a pipe turned out of the water's
 // way, a piece dropped in another piece's place, the wrong answers checked, a wave a step off ...;
-// then on to the answer; the lock's wrong code and the water let into the open pipe are answered
-// with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
+// then on to the answer; the lock's wrong code, the water let into the open pipe, the pairs
+// checked wrong, a Morse sign keyed wrong and a hole off every cross of the carving (whose board
+// then starts again) are answered with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
 // "# -- the last move --" marks the move that solves it. The play up to that line (and a long
 // wait after it) leaves the game unsolved; the whole play solves it, once, and its last picture,
 // the "Solved!" box over the board as the player left it, is compared with its reference.
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovra::game {
@@ -53,7 +56,7 @@ struct MiniGamePlay {
 
 const MiniGamePlay kPlays[] = {
     {"combination_lock:lock_demo", "combination_lock.script", true, {}, "menu/MiniGames/wrong_try/combination_lock"},
-    {"carving:carving_demo", "carving.script", true, {}},
+    {"carving:carving_demo", "carving.script", true, {}, "menu/MiniGames/wrong_try/carving"},
     {"pipe:pipe_demo", "pipe.script", true, {}},
     {"gears:gears_demo", "gears.script", true, {}},
     {"quorbix:quorbix_demo", "quorbix.script", true, {}},
@@ -62,8 +65,8 @@ const MiniGamePlay kPlays[] = {
     {"walk:walk_courtyard", "walk.script", true, {}},
     {"puzzle:puzzle_lake", "puzzle.script", true, {}},
     {"puzzle_rotation:puzzle_rotation_garden", "puzzle_rotation.script", true, {}},
-    {"associations:associations_demo", "associations.script", true, {}},
-    {"radio:radio_demo", "radio.script", true, {}},
+    {"associations:associations_demo", "associations.script", true, {}, "menu/MiniGames/wrong_try/associations"},
+    {"radio:radio_demo", "radio.script", true, {}, "menu/MiniGames/wrong_try/radio"},
     {"pick_lock:pick_lock_demo", "pick_lock.script", true, {}},
     // Its completion test says so in the log, every frame it is asked.
     {"painter:painter_demo", "painter.script", false, {"EXPECT: NOT IMPLEMENTED"}},
@@ -202,6 +205,116 @@ TEST(MiniGameWrongPlay, TheCarvingTakesAHoleAnywhereOnItsPencilCross)
         EXPECT_EQ(lines_with(run.log, kSolved), 1) << "holes on the crosses' ends not taken";
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     }
+}
+
+// The radio's key comes once the wave matches, as the knobs go: away from every knob, so that a
+// player's click meant for a knob (the "Longer" that matched, clicked once more) does not key a
+// sign. The labels' places as drawn, a button apart at least (the buttons are 120 by 32).
+TEST(MiniGameWrongPlay, TheRadiosKeyComesAwayFromItsKnobs)
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/radio.script");
+    const PlayRun run = play({"radio:radio_demo", "", true, {}}, script, "key");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const testing::LanguageTexts texts("en");
+    const auto places_of = [&](const char* path) {
+        std::vector<std::pair<int, int>> places;
+        const std::optional<std::string> label = texts.text(std::string("menu/buttons/") + path);
+        EXPECT_TRUE(label.has_value()) << path;
+        for (const testing::DrawnText& drawn : run.texts)
+            if (label && testing::plain_words(drawn.text) == *label)
+                places.emplace_back(drawn.x, drawn.y);
+        return places;
+    };
+    const auto keys = places_of("transmitter");
+    ASSERT_FALSE(keys.empty()) << "the key never shown";
+    for (const char* knob : {"wave_longer", "wave_shorter", "wave_higher", "wave_lower"}) {
+        const auto knobs = places_of(knob);
+        ASSERT_FALSE(knobs.empty()) << knob << " never shown";
+        for (const auto& [kx, ky] : keys)
+            for (const auto& [x, y] : knobs)
+                EXPECT_TRUE(std::abs(kx - x) >= 120 || std::abs(ky - y) >= 32)
+                    << "the key at " << kx << "," << ky << " over " << knob << " at " << x << "," << y;
+    }
+}
+
+// The lake's puzzle board shows where its pieces go: the outline of each piece's place (three
+// across, two down, their sides slanting as the pieces' do), not a grid of cells of another
+// size. The board lies at (312, 234); its picture at the start, the lesson answered.
+TEST(MiniGameWrongPlay, ThePuzzleBoardOutlinesThePlacesOfItsPieces)
+{
+    const PlayRun run = play({"puzzle:puzzle_lake", "", true, {}}, "wait 9000\nclick 511 400\nwait 1500\n", "board");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    ASSERT_TRUE(run.end);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto pixel = [&run](int x, int y) { return run.end->GetBits()[y * run.end->GetWidth() + x] & 0xFFFFFF; };
+    // Inside the places of the left pieces, where a grid of 100-pixel cells would draw its lines,
+    // the tray is bare; the line between the top left and the top middle piece's places is drawn.
+    const std::uint32_t tray = pixel(352, 300);
+    for (const auto& [x, y] : {std::pair{412, 300}, std::pair{352, 334}, std::pair{362, 434}})
+        EXPECT_EQ(pixel(x, y), tray) << "a line at " << x << "," << y;
+    EXPECT_NE(pixel(444, 280), tray) << "no outline between the top pieces' places";
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "puzzle_board_at_the_start.png", run.end);
+}
+
+// The part of a picture at (x, y), width by height pixels.
+std::shared_ptr<Tulo::MemoryImage> cut_out(const Tulo::MemoryImage& picture, int x, int y, int width, int height)
+{
+    auto part = std::make_shared<Tulo::MemoryImage>();
+    part->SetSize(width, height);
+    const std::uint32_t* from = const_cast<Tulo::MemoryImage&>(picture).GetBits();
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            part->GetBits()[row * width + column] = from[(y + row) * picture.GetWidth() + x + column];
+    return part;
+}
+
+// Solved with the hand over the gear just set, the gears give the plain pointer back: the
+// "Solved!" box is pointed at, and so is the screen the player goes back to.
+TEST(MiniGameWrongPlay, TheGearsSolvedGiveThePointerBack)
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/gears.script");
+    const PlayRun run = play({"gears:gears_demo", "", true, {}}, script, "solved");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    ASSERT_TRUE(run.end);
+    EXPECT_EQ(lines_with(run.log, kSolved), 1);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    // The pointer's tip stands on the mouse, left where the gear was let go (238, 380).
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "gears_solved_pointer.png", cut_out(*run.end, 222, 372, 44, 40));
+}
+
+// A hole drilled off every cross (between the two upper ones, at (620, 260)) leaves a carving
+// that can never be finished, as holes stay: the line says so and, a moment later, the board
+// starts again bare, the hole gone, without the game closed and opened anew.
+TEST(MiniGameWrongPlay, TheCarvingStartsAgainAfterAHoleOffEveryCross)
+{
+    const testing::GameFolder game;
+    const fs::path script = game.path() / "stray.script";
+    std::ofstream(script) << "wait 9000\nclick 511 410\nwait 1800\nmove 620 520\nwait 500\nclick 620 260\n"
+                             "move 620 520\nwait 3000\n";
+    const testing::ProgramRun run = game.run(
+        "--headless --minigame carving:carving_demo --script '" + script.string() + "' --frames 420 --shot-at 340 '" +
+        (game.path() / "before.png").string() + "' --shot-at 370 '" + (game.path() / "drilled.png").string() +
+        "' --shot-at 415 '" + (game.path() / "again.png").string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string log = game.log();
+    EXPECT_EQ(lines_with(log, kSolved), 0);
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    const auto before = testing::png_picture(game.path() / "before.png");
+    const auto drilled = testing::png_picture(game.path() / "drilled.png");
+    const auto again = testing::png_picture(game.path() / "again.png");
+    ASSERT_TRUE(before && drilled && again);
+    const auto pixel = [](const Tulo::MemoryImage& picture, int x, int y) {
+        return const_cast<Tulo::MemoryImage&>(picture).GetBits()[y * picture.GetWidth() + x] & 0xFFFFFF;
+    };
+    EXPECT_NE(pixel(*drilled, 620, 260), pixel(*before, 620, 260)) << "the hole was not drilled";
+    EXPECT_EQ(pixel(*again, 620, 260), pixel(*before, 620, 260)) << "the hole is still there";
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "carving_hole_off_every_cross.png", drilled);
 }
 
 // The quorbix's progress panel stands before the first move: its plate with the three stones'

@@ -148,6 +148,26 @@ std::string pipe_left_open()
     return "activate 1\n" + script.substr(0, script.find("click 80 302"));
 }
 
+// The associations with two pairs given wrong, short of "Check" (the play in mini_game_plays/).
+std::string pairs_given_wrong()
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/associations.script");
+    return "activate 1\n" + script.substr(0, script.find("click 512 516"));
+}
+
+// The radio transmitting, two dots of the S keyed and the key held down long since (the play in
+// mini_game_plays/, its wrong first sign left out): let go, it keys a dash where the S wants its
+// third dot.
+std::string radio_key_held_for_a_dash()
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/radio.script");
+    const std::string dot = "press 920 676\nwait 100\nrelease 920 676\nwait 400\n";
+    return "activate 1\n" + script.substr(0, script.find("move 920 676")) + "move 920 676\nwait 100\n" + dot + dot +
+           "press 920 676\nwait 600\n";
+}
+
 // The lock's lesson answered and its first drum turned: "BHW", not the code.
 std::string lock_set_wrong()
 {
@@ -179,6 +199,13 @@ TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSo
          "data/sound/game/mini_game_wrong_try.wav", 500, false},
         {"the water let into an open pipe", "--minigame pipe_move:pipe_move_cellar", pipe_left_open(), 80, 302,
          "data/sound/game/mini_game_wrong_try.wav", 600, false},
+        {"the pairs checked wrong", "--minigame associations:associations_demo", pairs_given_wrong(), 512, 516,
+         "data/sound/game/mini_game_wrong_try.wav", 650, false},
+        {"a hole drilled off every cross of the carving", "--minigame carving:carving_demo",
+         "activate 1\nwait 9000\nclick 511 410\nwait 1800\n", 620, 260, "data/sound/game/mini_game_wrong_try.wav", 500,
+         false},
+        {"a dash keyed where the S wants a dot", "--minigame radio:radio_demo", radio_key_held_for_a_dash(), 920, 676,
+         "data/sound/game/mini_game_wrong_try.wav", 950, false},
     };
     struct Heard {
         std::vector<std::int16_t> pressed, moved;

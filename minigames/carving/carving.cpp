@@ -48,6 +48,7 @@ struct Carving::Impl {
     std::shared_ptr<Tulo::MemoryImage> layer_upper;
     std::shared_ptr<Tulo::MemoryImage> layer_lower;
     std::unique_ptr<Tulo::MemoryImage> layer_shadow;
+    std::vector<std::uint32_t> upper_as_made;  // the upper layer's pixels before any stamp
     std::shared_ptr<Tulo::Image> original;
     std::vector<RectIndex> stamps;
     std::vector<std::vector<math::Point2i>> marks;
@@ -120,9 +121,13 @@ void Carving::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& settin
     m->layer_lower = m->memory_image(*this, s.graphics_dir + "/" + s.layer_lower_relative_path);
     expect(m->layer_upper && m->layer_lower, "m->layer_upper && m->layer_lower");
     m->layer_shadow = std::make_unique<Tulo::MemoryImage>();
+    m->upper_as_made.clear();
     if (m->layer_upper) {
+        const std::size_t pixels = static_cast<std::size_t>(m->layer_upper->GetWidth()) *
+                                   static_cast<std::size_t>(m->layer_upper->GetHeight());
+        m->upper_as_made.assign(m->layer_upper->GetBits(), m->layer_upper->GetBits() + pixels);
         m->layer_shadow->SetSize(m->layer_upper->GetWidth(), m->layer_upper->GetHeight());
-        std::fill_n(m->layer_shadow->GetBits(), static_cast<std::size_t>(m->layer_upper->GetWidth()) * static_cast<std::size_t>(m->layer_upper->GetHeight()), 0xFFFFFFFFu);
+        std::fill_n(m->layer_shadow->GetBits(), pixels, 0xFFFFFFFFu);
         m->layer_shadow->MarkBitsChanged();
     }
     m->stamps.assign(s.instruments.size(), RectIndex());
@@ -141,6 +146,52 @@ std::shared_ptr<Tulo::Image> Carving::image(const std::string& path)
 
 void Carving::select_instrument(std::size_t n) { m->selected = n; }
 std::size_t Carving::selected_instrument() const { return m->selected; }
+
+bool Carving::cannot_be_finished() const
+{
+    if (!m->settings || !m->layer_upper)
+        return false;
+    const math::Point2f k = m->scale();
+    const float e = m->settings->error_dist_max;
+    for (std::size_t i = 0; i < m->stamps.size(); ++i) {
+        // Each stamp must have a mark of its own within the mark's box (as completion draws
+        // it): a stamp that no free mark takes stays a stamp too many.
+        const std::vector<math::Point2i>& marks = m->marks[i];
+        const int count_marks = static_cast<int>(marks.size());
+        const int n = count_marks + static_cast<int>(m->stamps[i].size());
+        std::vector<bool> joined(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), false);
+        for (int mark = 0; mark < count_marks; ++mark) {
+            const float cx = static_cast<float>(marks[static_cast<std::size_t>(mark)].x()) * k.x();
+            const float cy = static_cast<float>(marks[static_cast<std::size_t>(mark)].y()) * k.y();
+            const math::Rect2i box{math::truncate_to_int(cx - e), math::truncate_to_int(cy - e),
+                                   math::truncate_to_int(cx + e), math::truncate_to_int(cy + e)};
+            for (const RectIndex::Entry& stamp : m->stamps[i].query(box)) {
+                const auto s = static_cast<std::size_t>(count_marks + stamp.id);
+                joined[static_cast<std::size_t>(mark) * static_cast<std::size_t>(n) + s] = true;
+                joined[s * static_cast<std::size_t>(n) + static_cast<std::size_t>(mark)] = true;
+            }
+        }
+        if (MaximumMatching(joined, n).matched_pairs() < static_cast<int>(m->stamps[i].size()))
+            return true;
+    }
+    return false;
+}
+
+void Carving::start_again()
+{
+    for (RectIndex& index : m->stamps)
+        index = RectIndex();
+    if (m->layer_upper && !m->upper_as_made.empty()) {
+        std::copy(m->upper_as_made.begin(), m->upper_as_made.end(), m->layer_upper->GetBits());
+        m->layer_upper->MarkBitsChanged();
+    }
+    if (m->layer_upper && m->layer_shadow) {
+        std::fill_n(m->layer_shadow->GetBits(),
+                    static_cast<std::size_t>(m->layer_shadow->GetWidth()) * static_cast<std::size_t>(m->layer_shadow->GetHeight()),
+                    0xFFFFFFFFu);
+        m->layer_shadow->MarkBitsChanged();
+    }
+}
 
 void Carving::create_instrument_buttons(corvel::Control* parent, const std::string& skin_path)
 {

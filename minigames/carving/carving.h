@@ -39,6 +39,14 @@ public:
     // and "button-selected" pictures and selecting it; the game keeps them.
     void create_instrument_buttons(corvel::Control* parent, const std::string& skin_path);
     [[nodiscard]] std::size_t selected_instrument() const;
+    // Whether the stamps made can no longer give the pattern: some stamp finds no mark of its
+    // instrument of its own within the tolerance (one off every mark, two where one mark wants
+    // one, more stamps than marks). Stamps are never taken back, so such a surface stays
+    // unfinished until it starts again.
+    [[nodiscard]] bool cannot_be_finished() const;
+    // The surface as it was made: no stamps, the upper layer whole, the shadow clear; the
+    // selected instrument stays.
+    void start_again();
     [[nodiscard]] std::size_t stamp_count(std::size_t instrument) const;
     // Instrument n's marks, in the example's pixels.
     [[nodiscard]] const std::vector<math::Point2i>& marks(std::size_t instrument) const;

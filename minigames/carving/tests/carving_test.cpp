@@ -150,6 +150,52 @@ TEST_F(CarvingGame, StampsCountPerInstrumentAndPixel)
     EXPECT_EQ(fixture.actions_23, 2);
 }
 
+// A surface can no longer be finished once some stamp finds no mark of its own within the
+// tolerance boxes of its instrument's marks (the boxes as completion draws them).
+TEST_F(CarvingGame, AStrayOrSurplusStampMeansTheSurfaceCannotBeFinished)
+{
+    // The marks (5, 5) and (10, 5) scale to (10, 10) and (20, 10); error 3 takes 7 .. 12 around each.
+    const struct {
+        const char* what;
+        std::vector<math::Point2i> stamps;
+        bool lost;
+    } cases[] = {
+        {"nothing yet", {}, false},
+        {"near the marks", {{7, 12}, {22, 8}}, false},
+        {"both near one mark, as many as the marks", {{10, 10}, {11, 10}}, true},
+        {"just past a box", {{13, 10}}, true},
+        {"between the marks", {{15, 10}}, true},
+        {"a third stamp", {{10, 10}, {20, 10}, {19, 11}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({{{5, 5}, {10, 5}}});
+        for (const math::Point2i& at : c.stamps)
+            stamp(at.x(), at.y());
+        EXPECT_EQ(carving->cannot_be_finished(), c.lost);
+    }
+}
+
+// Starting again takes back every stamp and the carving they made; the instrument stays.
+TEST_F(CarvingGame, StartingAgainLeavesTheSurfaceAsItWasMade)
+{
+    build({{{5, 5}}, {{5, 5}}});
+    carving->select_instrument(1);
+    stamp(30, 30);
+    ASSERT_TRUE(carving->cannot_be_finished());
+    ASSERT_NE(upper(30, 30), wood);
+    carving->start_again();
+    EXPECT_FALSE(carving->cannot_be_finished());
+    EXPECT_EQ(carving->stamp_count(1), 0u);
+    EXPECT_EQ(upper(30, 30), wood);
+    EXPECT_EQ(shade(30, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(carving->selected_instrument(), 1u);
+    stamp(10, 10);
+    carving->select_instrument(0);
+    stamp(10, 10);
+    EXPECT_TRUE(game->is_complete());
+}
+
 TEST_F(CarvingGame, AStampCarvesTheUpperLayerAndShadesTheShadowLayer)
 {
     build({{{5, 5}}});
