@@ -9,11 +9,13 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
+#include "base/math/rect2.h"
 #include "framework/framework_fwd.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kovra::corvel {
@@ -76,6 +78,11 @@ public:
     // Subtracted from the place the screen system computes for the tooltip.
     [[nodiscard]] const math::Point2i& offset() const { return m_offset; }
     void set_offset(math::Point2i offset) { m_offset = offset; }
+    // The screen box of what the tooltip names (a picture it must not hide): the screen system
+    // puts the tooltip above it, or below when there is no room above, and keeps it shown while
+    // the pointer rests on either. None: the tooltip stands at the pointer.
+    [[nodiscard]] const std::optional<math::Rect2i>& clear_of() const { return m_clear_of; }
+    void set_clear_of(math::Rect2i box) { m_clear_of = box; }
     // Whether it is the popup of a widget manager.
     [[nodiscard]] bool is_shown() const;
     // Dismisses the popup of the widget manager it is attached to, whatever that popup is.
@@ -103,6 +110,7 @@ private:
 
     std::unique_ptr<TooltipFrame> m_frame;
     math::Point2i m_offset;
+    std::optional<math::Rect2i> m_clear_of;
     const AppHost* m_app = nullptr;
 };
 

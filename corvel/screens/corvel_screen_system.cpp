@@ -180,6 +180,8 @@ void ScreenSystem::check_tooltip(math::Point2i point)
 {
     if (!m->shown_tooltip || m->shown_tooltip->contains(point))
         return;
+    if (const auto& named = m->shown_tooltip->clear_of(); named && named->contains(point))
+        return;
     m->shown_tooltip.reset();
     if (m->widget_root)
         m->widget_root->DismissPopup();
@@ -215,6 +217,15 @@ math::Point2i tooltip_place(math::Point2i cursor, int w, int h, int screen_width
     return {left, top};
 }
 
+math::Point2i tooltip_place_clear_of(math::Point2i place, int w, int h, const math::Rect2i& named)
+{
+    if (place.x() + w <= named.left() || place.x() >= named.right() || place.y() + h <= named.top() ||
+        place.y() >= named.bottom())
+        return place;
+    const int above = named.top() - h;
+    return {place.x(), above >= 0 ? above : named.bottom()};
+}
+
 void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i point)
 {
     m->shown_tooltip = std::move(tooltip);
@@ -225,7 +236,9 @@ void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i 
     }
     const int screen_width = m->app ? m->app->window_size().width() : (m->widget_root ? m->widget_root->mWidth : 0);
     const math::Dimensions2i size = t.dimensions();
-    const math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
+    math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
+    if (const auto& named = t.clear_of())
+        place = tooltip_place_clear_of(place, size.width(), size.height(), *named);
     t.set_position({place.x() - t.offset().x(), place.y() - t.offset().y()});
 }
 

@@ -11,6 +11,7 @@
 #include "framework/input/input_event.h"
 
 #include "base/math/point2.h"
+#include "base/math/rect2.h"
 #include "corvel/corvel_fwd.h"
 #include "framework/framework_fwd.h"
 
@@ -83,5 +84,8 @@ private:
 // Where a tooltip of size w x h shown for the cursor at (x, y) goes on a screen screen_width
 // wide: centred on x and kept inside the screen, its bottom two pixels above y's line.
 [[nodiscard]] math::Point2i tooltip_place(math::Point2i cursor, int w, int h, int screen_width);
+// The place of a w x h tooltip moved off the box of what it names: above it, or below it when
+// there is no room above; unmoved when it lies clear already.
+[[nodiscard]] math::Point2i tooltip_place_clear_of(math::Point2i place, int w, int h, const math::Rect2i& named);
 
 }  // namespace kovra::corvel

@@ -21,7 +21,10 @@ TrophyNameSpot::TrophyNameSpot(std::weak_ptr<TrophyAppearRenderer> shown, math::
     corvel::Skin* skin = corvel::Skin::instance();
     // A name the language lacks shows its key, as the purchase box does.
     const std::u16string name = skin ? skin->text(key) : platform::utf8_to_utf16(key);
-    set_tooltip(corvel::make_text_tooltip(kTrophyTooltipPath, name, app));
+    auto tooltip = corvel::make_text_tooltip(kTrophyTooltipPath, name, app);
+    // The name stands over the trophy, not on it.
+    tooltip->set_clear_of(rect);
+    set_tooltip(std::move(tooltip));
 }
 
 bool TrophyNameSpot::contains(const math::Point2i& point) const

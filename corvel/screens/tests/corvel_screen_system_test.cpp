@@ -278,6 +278,36 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     EXPECT_FALSE(on_box.tip->is_shown());
 }
 
+// A tooltip that names a picture stands clear of it: above it, below it when the screen has no
+// room above, and stays while the pointer moves over the picture.
+TEST(TooltipLookUp, ATooltipThatNamesAPictureLeavesItInSight)
+{
+    testing::ScreenFixture f;
+    testing::Journal journal;
+    testing::NotingScreen base(&f.system, "", journal);
+    base.control().set_dimensions({1024, 768});
+    Tipped high(base, {100, 20}, {80, 100});
+    Tipped low(base, {500, 300}, {80, 100});
+    high.tip->set_clear_of({100, 20, 180, 120});
+    low.tip->set_clear_of({500, 300, 580, 400});
+    f.push(base);
+    const auto hover = [&](int x, int y) {
+        corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(Tulo::InputKind::mouse_hover, x, y));
+    };
+
+    hover(540, 350);
+    EXPECT_EQ(f.system.shown_tooltip(), low.tip);
+    EXPECT_EQ(low.tip->position(), math::Point2i(490, 260));  // its bottom on the picture's top
+    corvel::testing::send_move(f.system, 560, 390);            // still over the picture
+    EXPECT_EQ(f.system.shown_tooltip(), low.tip);
+    corvel::testing::send_move(f.system, 700, 390);
+    EXPECT_EQ(f.system.shown_tooltip(), nullptr);
+
+    hover(140, 60);  // no room above: below the picture
+    EXPECT_EQ(f.system.shown_tooltip(), high.tip);
+    EXPECT_EQ(high.tip->position(), math::Point2i(90, 120));
+}
+
 TEST(TooltipPlace, CentredAboveTheCursorAndKeptOnTheScreen)
 {
     const struct {

@@ -7,11 +7,15 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/testing/xml_element_paths.h"
 #include "gui/tools/level_play.h"
+#include "gui/view/obj_renderer.h"
 
 #include "base/xml/xml_attributes_reader.h"
 #include "framework/testing/png_reading.h"
 #include "logic/game/game.h"
 #include "logic/level/play_mode.h"
+#include "logic/objects/material_obj_queries.h"
+#include "logic/objects_data/obj_data.h"
+#include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/tasks_list.h"
 #include "logic/testing/marking_text.h"
 
@@ -125,38 +129,100 @@ math::Point2i skin_point(const std::string& file, const std::string& key)
     return {std::stoi(text.substr(0, separator)), std::stoi(text.substr(separator + 1))};
 }
 
+// Where the in-game interface covers the scene: the band along the bottom, which takes the
+// presses there, and the bonus task's panel, which slides in over the scene while a bonus task
+// runs (in a level that gives one).
+struct InterfaceCover {
+    int band_top = -1;
+    math::Rect2i panel;
+
+    // What of the box [left, right) x [top, bottom) the player cannot see or press: empty when
+    // it lies whole on the screen, above the band and, with_panel, clear of the panel.
+    [[nodiscard]] std::string trouble(float left, float top, float right, float bottom, bool with_panel) const
+    {
+        if (left < 0.0f || top < 0.0f || right > 1024.0f)
+            return "off the screen";
+        if (bottom > static_cast<float>(band_top))
+            return "under the interface's band";
+        if (with_panel && left < static_cast<float>(panel.right()) && right > static_cast<float>(panel.left()) &&
+            top < static_cast<float>(panel.bottom()) && bottom > static_cast<float>(panel.top()))
+            return "under the bonus task's panel";
+        return {};
+    }
+};
+
+InterfaceCover interface_cover()
+{
+    InterfaceCover cover;
+    cover.band_top = interface_band_top();
+    const math::Point2i panel_at = skin_point("common_skin.xml", "game/interface/BonusTask/@position");
+    const auto panel = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Images/bonus_task.png");
+    if (panel.width > 0)
+        cover.panel = math::Rect2i(panel_at.x(), panel_at.y(), panel_at.x() + panel.width, panel_at.y() + panel.height);
+    return cover;
+}
+
+// A level gives a bonus task through a person's request or its progress's bonus groups.
+bool level_gives_bonus_task(const std::string& level)
+{
+    std::ifstream description(std::string(KOVRA_GUI_SOURCE_DATA_DIR) + "/logic/levels/" + level + ".xml");
+    const std::string text((std::istreambuf_iterator<char>(description)), std::istreambuf_iterator<char>());
+    return std::regex_search(text, std::regex(R"re(<bonus_task |groups_num="[1-9])re"));
+}
+
+// What a press on the object can do or a task list can ask of it, empty for scenery: a list can
+// name it (a title, or the list takes it now), it is an item, its light switches, a click sets
+// off a reaction, opens it, plays its animation or sets a part in it.
+std::string what_a_player_can_do_with(logic::Game& game, logic::MaterialObj& obj)
+{
+    if (game.tasks_list() && game.tasks_list()->is_takeable(obj))
+        return "taken now";
+    if (!logic::title_key_of(obj).empty())
+        return "named by a list";
+    const std::shared_ptr<logic::ObjData> data = obj.obj_data();
+    if (data && data->item)
+        return "an item";
+    if (const auto presentation = logic::presentation_of(obj); presentation && presentation->light_source)
+        return "a light switched by a click";
+    if (obj.has_reaction(logic::ObjEvent{nullptr, logic::ObjEventType::click}))
+        return "a click's reaction";
+    if (data && (data->kind == logic::ObjData::dynamic_kind || data->kind == logic::ObjData::animated_kind))
+        return "opened or played by a click";
+    if (logic::is_compound_part_obj(obj))
+        return "a part of a compound";
+    return {};
+}
+
 // Every object a task of a demo level can name, in every play mode, lies where the player sees
 // it: within the screen, above the in-game interface's band (which takes the presses there) and,
 // in a level that gives a bonus task, clear of the bonus task's panel, which slides in over the
 // scene while the task runs.
 // Each hidden object has a place of its own (its key "at_..."); the search for differences shows
-// its level's places in both of its windows.
+// its level's places in both of its windows. Then each level is played in each of its modes, and
+// every object in it that a player can press to some end, the everpresent ones too (the forest's
+// lamp, the river's note), is held to the same covers where the game draws it.
 TEST(DemoLevels, EveryObjectATaskCanNameLiesClearOfTheInterface)
 {
-    const int band_top = interface_band_top();
-    ASSERT_GT(band_top, 0);
-    const math::Point2i panel_at = skin_point("common_skin.xml", "game/interface/BonusTask/@position");
-    const auto panel = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Images/bonus_task.png");
-    ASSERT_GT(panel.width, 0);
-    const math::Rect2i panel_rect(panel_at.x(), panel_at.y(), panel_at.x() + panel.width, panel_at.y() + panel.height);
+    const InterfaceCover cover = interface_cover();
+    ASSERT_GT(cover.band_top, 0);
+    ASSERT_GT(cover.panel.width(), 0);
     const std::string levels = std::string(KOVRA_GUI_SOURCE_DATA_DIR) + "/logic/levels/";
 
     const struct {
         const char* level;
         const char* objects;  // the file of its objects' pictures
         int hidden;           // at least so many
+        std::vector<const char*> modes;
     } cases[] = {
-        {"forest", "forest", 20}, {"river", "river", 20}, {"cave", "cave", 15},
-        {"forest_differences", "forest", 20}, {"river_differences", "river", 20},
+        {"forest", "forest", 20, {"by_title", "search_pairs", "by_image", "by_keys"}},
+        {"river", "river", 20, {"by_title", "search_pairs", "by_image", "by_keys"}},
+        {"cave", "cave", 15, {"by_title", "search_pairs", "by_image", "by_keys"}},
+        {"forest_differences", "forest", 20, {"search_differences"}},
+        {"river_differences", "river", 20, {"search_differences"}},
     };
-    // A level gives a bonus task through a person's request or its progress's bonus groups.
-    const std::regex bonus_task(R"re(<bonus_task |groups_num="[1-9])re");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        std::ifstream description(levels + c.level + ".xml");
-        ASSERT_TRUE(description) << c.level << ".xml";
-        const std::string text((std::istreambuf_iterator<char>(description)), std::istreambuf_iterator<char>());
-        const bool with_panel = std::regex_search(text, bonus_task);
+        const bool with_panel = level_gives_bonus_task(c.level);
         // The picture of each object that a place's own key "at_..." asks for.
         std::ifstream objs(levels + c.objects + "_objs.xml");
         ASSERT_TRUE(objs) << c.objects << "_objs.xml";
@@ -182,7 +248,7 @@ TEST(DemoLevels, EveryObjectATaskCanNameLiesClearOfTheInterface)
         int hidden = 0;
         for (const logic::Place& place : logic::testing::places_from_text(levels + c.level + "_marking.txt")) {
             if (place.obj_everpresent())
-                continue;  // scenery
+                continue;  // scenery, or pressed to some end: held below where the game draws it
             const auto key = std::find_if(place.keys().begin(), place.keys().end(),
                                           [&](const std::string& k) { return picture_of_key.contains(k); });
             ASSERT_NE(key, place.keys().end()) << "place " << place.id() << " asks for no object's own key";
@@ -199,22 +265,58 @@ TEST(DemoLevels, EveryObjectATaskCanNameLiesClearOfTheInterface)
                 const float left = static_cast<float>(window.x()) + at.point().x();
                 const float top = static_cast<float>(window.y()) + at.point().y();
                 const float right = left + size.x(), bottom = top + size.y();
-                SCOPED_TRACE(*key + " at " + std::to_string(left) + ";" + std::to_string(top) + " size " +
-                             std::to_string(size.x()) + "x" + std::to_string(size.y()));
-                EXPECT_GE(left, 0.0f);
-                EXPECT_GE(top, 0.0f);
-                EXPECT_LE(right, 1024.0f);
-                EXPECT_LE(bottom, static_cast<float>(band_top)) << "under the interface's band";
-                const bool under_panel = left < static_cast<float>(panel_rect.right()) &&
-                                         right > static_cast<float>(panel_rect.left()) &&
-                                         top < static_cast<float>(panel_rect.bottom()) &&
-                                         bottom > static_cast<float>(panel_rect.top());
-                EXPECT_FALSE(with_panel && under_panel) << "under the bonus task's panel";
+                EXPECT_EQ(cover.trouble(left, top, right, bottom, with_panel), "")
+                    << *key << " at " << left << ";" << top << " size " << size.x() << "x" << size.y();
             }
             ++hidden;
         }
         EXPECT_GE(hidden, c.hidden);
+
+        for (const char* mode : c.modes) {
+            SCOPED_TRACE(mode);
+            LevelPlayOptions options = demo::default_level_play_options();
+            options.level = c.level;
+            options.play_mode = mode;
+            LevelPlay play(options);
+            ASSERT_TRUE(play.started());
+            ASSERT_TRUE(play.run_line("wait 100"));
+            logic::Game& game = *play.desktop().game();
+            int held = 0;
+            for (const auto& any : game.objects()) {
+                const auto obj = std::dynamic_pointer_cast<logic::MaterialObj>(any);
+                if (!obj)
+                    continue;
+                const std::string use = what_a_player_can_do_with(game, *obj);
+                const auto renderer = std::dynamic_pointer_cast<ObjRenderer>(play.desktop().renderer_obj(*obj));
+                if (use.empty() || !renderer || !renderer->shape())
+                    continue;
+                const math::Rect2f box = renderer->shape()->bounding_box();
+                EXPECT_EQ(cover.trouble(box.left(), box.top(), box.right(), box.bottom(), with_panel), "")
+                    << obj->name.c_str() << " (" << use << ") at " << box.left() << ";" << box.top() << " to "
+                    << box.right() << ";" << box.bottom();
+                ++held;
+            }
+            EXPECT_GT(held, 0);
+        }
     }
+}
+
+// The river's reeds in front (its front plane's strip) show whole: they stand on the band's top
+// edge, not behind it, where only their tips would peek out.
+TEST(DemoLevels, TheRiversReedsInFrontShowWholeAboveTheBand)
+{
+    const int band_top = interface_band_top();
+    ASSERT_GT(band_top, 0);
+    const auto front = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Objects/river/front.png");
+    ASSERT_GT(front.height, 0);
+    const auto places = logic::testing::places_from_text(std::string(KOVRA_GUI_SOURCE_DATA_DIR) +
+                                                         "/logic/levels/river_marking.txt");
+    const auto place = std::find_if(places.begin(), places.end(),
+                                    [](const logic::Place& p) { return std::string(p.obj_name().c_str()) == "river_front"; });
+    ASSERT_NE(place, places.end());
+    const float top = place->positions().front().point().y();
+    EXPECT_LT(top, static_cast<float>(band_top)) << "behind the band";
+    EXPECT_LE(top + static_cast<float>(front.height), static_cast<float>(band_top)) << "cut by the band";
 }
 
 // Every title an object of a demo level shows in the task list, and every group title of its
