@@ -24,20 +24,11 @@
 #define KOVRA_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used, no_sanitize_address)) const char*
 
 #ifdef KOVRA_SANITIZE_THREAD
+// The reports that lie wholly in the system's libraries are left out by the suppressions file
+// that the build names (tools/tsan_suppressions.txt, each entry with its reason).
 KOVRA_SANITIZER_HOOK __tsan_default_options()
 {
-    return "halt_on_error=1:exitcode=66:second_deadlock_stack=1";
-}
-
-// The system's software OpenGL driver, loaded by window runs on a virtual display, races inside
-// itself. Its code generator (libLLVM) takes a lock of its own in each present whose release the
-// sanitizer does not see, so the next present's display lock looks like a lock-order inversion.
-// Not called_from_lib: the sanitizer ends the process when such a library is unloaded, and SDL
-// unloads the driver when the window closes.
-KOVRA_SANITIZER_HOOK __tsan_default_suppressions()
-{
-    return "race:swrast_dri.so\n"
-           "deadlock:libLLVM\n";
+    return "halt_on_error=1:exitcode=66:second_deadlock_stack=1:suppressions=" KOVRA_TSAN_SUPPRESSIONS;
 }
 #else
 KOVRA_SANITIZER_HOOK __asan_default_options()

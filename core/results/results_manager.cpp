@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <typeinfo>
+#include <utility>
 
 namespace kovra::game::core {
 
@@ -54,7 +55,7 @@ std::uint32_t ResultsManager::add_game_result(const std::string& key, const Resu
 {
     const std::uint32_t place = enter_game_result(key, entry);
     if (place != 0)
-        save();
+        save_change();
     return place;
 }
 
@@ -64,7 +65,7 @@ void ResultsManager::add_game_results(const std::string& key, const std::vector<
     for (const ResultEntry& entry : entries)
         changed = enter_game_result(key, entry) != 0 || changed;
     if (changed)
-        save();
+        save_change();
 }
 
 std::uint32_t ResultsManager::enter_game_result(const std::string& key, const ResultEntry& entry)
@@ -115,7 +116,7 @@ void ResultsManager::clear()
 {
     m_tables.clear();
     m_level_results.clear();
-    save();
+    save_change();
 }
 
 void ResultsManager::add_level_result(const std::shared_ptr<LevelResultBase>& result)
@@ -133,7 +134,7 @@ void ResultsManager::add_level_results(const LevelResults& results)
         changed = true;
     }
     if (changed)
-        save();
+        save_change();
 }
 
 std::vector<std::shared_ptr<ScoreLevelResult>> ResultsManager::level_results(BasicStrDup<char> level_id,
@@ -162,6 +163,25 @@ std::uint32_t ResultsManager::level_result_rank(const std::shared_ptr<LevelResul
         if (scores[i].get() == result.get())
             return static_cast<std::uint32_t>(i);
     return kNotRanked;
+}
+
+ResultsManager::SaveBatch::SaveBatch(ResultsManager& manager) : m_manager(manager)
+{
+    ++m_manager.m_open_batches;
+}
+
+ResultsManager::SaveBatch::~SaveBatch()
+{
+    if (--m_manager.m_open_batches == 0 && std::exchange(m_manager.m_change_held, false))
+        m_manager.save();  // a failure is logged by the save
+}
+
+void ResultsManager::save_change()
+{
+    if (m_open_batches > 0)
+        m_change_held = true;
+    else
+        save();
 }
 
 bool ResultsManager::save()

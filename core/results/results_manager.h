@@ -29,6 +29,21 @@ class ResultsManager {
 public:
     static constexpr std::uint32_t kNotRanked = 0xFFFFFFFF;
 
+    // Holds back the file's writes while it lives (batches may nest): the changes made meanwhile
+    // are written once when the outermost batch ends, and nothing is written when none of them
+    // changed the records. For changes that belong together, such as clearing the best results
+    // and filling them with their defaults.
+    class [[nodiscard]] SaveBatch {
+    public:
+        explicit SaveBatch(ResultsManager& manager);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        ResultsManager& m_manager;
+    };
+
     // Table order, best first: a before b when b's result is worse than a's. Rows of different
     // kinds of result (only a damaged or foreign file mixes them) are kept apart by kind.
     struct RanksAbove {
@@ -84,11 +99,15 @@ public:
 private:
     // add_game_result without the save.
     std::uint32_t enter_game_result(const std::string& key, const ResultEntry& entry);
+    // Saves the records after a change, or leaves the save to the end of the open batch.
+    void save_change();
 
     PlayerFile m_file;
     std::uint32_t m_limit = 0;
     std::map<std::string, Table> m_tables;
     std::map<BasicStrDup<char>, LevelResults, ByText> m_level_results;
+    int m_open_batches = 0;
+    bool m_change_held = false;
 };
 
 }  // namespace kovra::game::core

@@ -26,8 +26,9 @@ public:
     [[nodiscard]] double GetLoadingFraction();
     // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
     void StartCursorThread();
-    // Ends the cursor thread and waits for it. A derived application calls it first in its
-    // destructor: the thread calls virtuals and reads members that the destructors tear down.
+    // Ends the cursor thread and waits for it. The run loop calls it as it returns; an application
+    // that started the thread otherwise calls it first in its destructor: the thread calls
+    // virtuals and reads members that the destructors tear down.
     void StopCursorThread();
 
     // Whether the first update starts the loading thread (applications without loading work

@@ -47,6 +47,12 @@ void TuloAppBase::RunLoop()
     mWindowState.SetLastInputTime(t0);
     mTiming.SetLastTimerTick(t0);
     mLoading.StartCursorThread();
+    // The cursor thread calls the application's virtual functions: it ends with the loop, on every
+    // way out of it, before the destructor of a class derived from the application can start.
+    struct CursorThreadEnd {
+        AppLoading& loading;
+        ~CursorThreadEnd() { loading.StopCursorThread(); }
+    } const cursorThreadEnd{mLoading};
     if (mLoading.StartsLoadingThread())
         mLoading.StartLoadingThread();
     RunUntilQuit();

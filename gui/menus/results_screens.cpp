@@ -91,6 +91,8 @@ void BestResultsScreen::ask_clear()
     auto confirm = std::make_shared<ConfirmRemoveResultsScreen>(screen_system());
     confirm->set_callback([this] {
         if (core::Session* session = score_table_session(*this)) {
+            // The emptied table and its defaults reach the results file in one write.
+            const core::ResultsManager::SaveBatch batch(session->results_manager());
             session->clear_results();
             session->fill_default_best_results();
         }

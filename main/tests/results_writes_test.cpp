@@ -1,13 +1,19 @@
 // How often a run writes the player's results file: once for what changed together (the best
-// results' defaults, a level's ten default scores), never when nothing changed, and always
-// through a temporary file renamed over it.
+// results' defaults, a level's ten default scores, the best results cleared and filled with
+// their defaults again), never when nothing changed, and always through a temporary file
+// renamed over it.
 
 #include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
+#include "core/results/game_score_result.h"
+#include "core/results/results_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -60,6 +66,42 @@ TEST(Program, TheResultsFileIsWrittenOnlyWhenItChanges)
         EXPECT_EQ(writes_of(write_log, results), 0) << "written in place";
         EXPECT_TRUE(fs::is_regular_file(results));
     }
+}
+
+// A player clears the best results at the mouse: the emptied table and the defaults that fill it
+// again reach the file in one write. A first start makes the player and the default results;
+// a row of a game played is added before the second, whose clear removes it.
+TEST(Program, ClearingTheBestResultsWritesTheResultsFileOnce)
+{
+    if (kWritesSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    namespace core = kovra::game::core;
+    const GameFolder game;
+    const fs::path results = game.user_folder() / "saves/results.bin";
+    std::ofstream(game.path() / "new_player.script") << "wait 7000\ntype Ann\nkey 13\nwait 1000\n";
+    const ProgramRun started = game.run("--headless --frames 300 --script '" + (game.path() / "new_player.script").string() + "'");
+    ASSERT_EQ(started.exit_code, 0) << started.output;
+    core::ResultsManager(results.string(), 10).add_game_result(
+        core::kBestResultsTableKey, core::ResultEntry("Zed", std::make_shared<core::GameScoreResult>(5000)));
+
+    // Ann, remembered, comes straight to the main menu: "Best results", "Clear" and "Yes".
+    std::ofstream(game.path() / "clear.script") << "wait 7000\nclick 216 368\nwait 3000\nclick 603 579\nwait 2000\n"
+                                                   "click 428 451\nwait 2000\n";
+    const fs::path write_log = game.path() / "clear.writes";
+    const ProgramRun cleared = game.run("--headless --frames 560 --script '" + (game.path() / "clear.script").string() + "'",
+                                        std::string("env LD_PRELOAD='") + KOVRA_FILE_FAULT_LIBRARY +
+                                            "' KOVRA_WRITE_LOG='" + write_log.string() + "'");
+    ASSERT_EQ(cleared.exit_code, 0) << cleared.output;
+    ASSERT_NE(cleared.output.find("best results)"), std::string::npos) << cleared.output;
+    EXPECT_EQ(writes_of(write_log, results.string() + ".tmp"), 1) << kovra::game::testing::file_bytes(write_log);
+    EXPECT_EQ(writes_of(write_log, results), 0) << "written in place";
+
+    std::string rows;
+    for (const core::ResultEntry& row : core::ResultsManager(results.string(), 10).game_results(core::kBestResultsTableKey, 10)) {
+        const auto* score = dynamic_cast<const core::GameScoreResult*>(row.result().get());
+        rows += row.name() + " " + (score ? std::to_string(score->score()) : "?") + ", ";
+    }
+    EXPECT_EQ(rows, "Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ");
 }
 
 }  // namespace

@@ -254,6 +254,53 @@ TEST_F(ResultsManagerTest, WritesOnlyWhatChangedAndRowsAddedTogetherAtOnce)
     }
 }
 
+// Changes made in a batch reach the file once, when the outermost batch ends, and not at all
+// when none changed the records: clearing the table and filling its defaults is one write.
+TEST_F(ResultsManagerTest, ABatchWritesItsChangesOnceAtItsEnd)
+{
+    const struct {
+        const char* what;
+        std::function<void(ResultsManager&)> change;
+        bool written;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"cleared and refilled",
+         [](ResultsManager& m) {
+             m.clear();
+             const ResultsManager::SaveBatch inner(m);
+             m.add_game_results(kKey, {row("d1", 30), row("d2", 20)});
+         },
+         true, {"d1:30", "d2:20"}},
+        {"cleared", [](ResultsManager& m) { m.clear(); }, true, {}},
+        {"a row below a full table", [](ResultsManager& m) { EXPECT_EQ(m.add_game_result(kKey, row("low", 5)), 0u); },
+         false, {"a:100", "b:90", "c:80"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_path);
+        ResultsManager manager(m_path, 3);
+        manager.add_game_results(kKey, {row("a", 100), row("b", 90), row("c", 80)});
+        manager.add_level_result(level_score("p", "forest", 7));
+        const std::string saved = TempDir::read(m_path);
+        testing::write_file(m_path, "marker");
+        {
+            const ResultsManager::SaveBatch batch(manager);
+            c.change(manager);
+            EXPECT_EQ(TempDir::read(m_path), "marker") << "written before the batch ended";
+        }
+        EXPECT_EQ(TempDir::read(m_path) != "marker", c.written);
+        if (!c.written)
+            testing::write_file(m_path, saved);
+        const ResultsManager reread(m_path, 3);
+        EXPECT_EQ(rows_of(reread, kKey), c.rows);
+        EXPECT_EQ(reread.level_results(BasicStrDup<char>("forest"), 20).size(), c.written ? 0u : 1u);
+        // The batch is over: the next change is written at once.
+        testing::write_file(m_path, "marker");
+        EXPECT_EQ(manager.add_game_result(kKey, row("top", 500)), 1u);
+        EXPECT_NE(TempDir::read(m_path), "marker");
+    }
+}
+
 TEST_F(ResultsManagerTest, AFailedSaveAnswersFalseAndLeavesThePathAlone)
 {
     // A plain file stands where the file's folder should be; a folder stands at the path.

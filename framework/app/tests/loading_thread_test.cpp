@@ -4,6 +4,8 @@
 #include "framework/testing/test_app.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
 #include "platform/window_system.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +271,36 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
     app->CloseDown();
     EXPECT_FALSE(app->Loading().CursorThreadRunning());
     app.reset();
+}
+
+// The run loop ends the cursor thread as it returns, also when the run was not shut down (an
+// application whose loop body returns on its own): a class derived from the application is torn
+// down while nothing else calls into it.
+TEST(CursorThread, EndsWithTheRunLoop)
+{
+    class OneMoveApp final : public CursorApp {
+    public:
+        using CursorApp::CursorApp;
+
+    protected:
+        void RunUntilQuit() override { WaitForMoves(*this, 1); }
+    };
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
+    platform::HeadlessServices headless;
+    OneMoveApp app(headless);
+    app.Loading().SetStartLoadingThread(false);
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetDemoMouseX(40);
+    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
+    app.RunLoop();
+    ASSERT_EQ(app.moves, 1);
+    EXPECT_FALSE(app.RunState().Shutdown());
+    EXPECT_FALSE(app.Loading().CursorThreadRunning());
+    app.Demo().SetDemoMouseX(60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(app.moves, 1) << "the mouse followed after the loop";
+    app.CloseDown();
 }
 
 }  // namespace
