@@ -257,7 +257,7 @@ const std::string& App::application_config_override_path()
     if (m->application_config_override_path.empty()) {
         std::string path = user_settings_folder();
         if (!path.empty()) {
-            for (const std::string& part : {Product().CompanyName(), Product().ProductName()})
+            for (const std::string& part : {Product().mCompanyName, Product().mProductName})
                 if (!part.empty())
                     path += "/" + part;
             m->application_config_override_path = path + "/" + m->config_name + ".cfg.xml";

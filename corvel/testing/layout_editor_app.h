@@ -52,9 +52,9 @@ public:
     {
         set_config_name(OwnConfigName::config_name());
         Product().RunInsideAnotherProgram();
-        Product().SetSingleInstance(false);
+        Product().mSingleInstance = false;
         Loading().SetStartLoadingThread(false);
-        Product().SetProductName("KovraLayoutEditorTest");
+        Product().mProductName = "KovraLayoutEditorTest";
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
     ~LayoutEditorApp() override { CorvelVisualHoldersManager::set_instance(nullptr); }

@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.file.assign(data, size);
     app.Demo().Reset();  // each input starts from the demo state of a fresh application
     app.Demo().SetFileName(r.file.path());
-    app.Product().SetRegistryKey("Fuzz\\Demo");
-    app.Product().SetProductVersion({});
+    app.Product().mRegistryKey = "Fuzz\\Demo";
+    app.Product().mProductVersion = {};
     app.RunState().SetShutdown(false);
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))

@@ -15,9 +15,9 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
                          std::u16string title, int width, int height, MemoryImage& canvas)
 {
     app.DisplayModes().SetDisplayDevices(display);
-    app.Product().SetCommandLineRead(true);
-    app.Product().SetProductName(productName);
-    app.Product().SetSingleInstance(false);
+    app.Product().mCommandLineRead = true;
+    app.Product().mProductName = productName;
+    app.Product().mSingleInstance = false;
     app.Window().SetWindowTitle(std::move(title));
     app.Window().SizeDrawingArea(width, height);
     canvas.SetSize(width, height);

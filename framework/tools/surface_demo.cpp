@@ -62,7 +62,7 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        Product().SetProductName("KovraSurfaceDemo");
+        Product().mProductName = "KovraSurfaceDemo";
         Window().SetWindowTitle(u"Kovra: surface images");
         Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
     }

@@ -42,9 +42,9 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        Product().SetProductName("KovraWindowLoop");
+        Product().mProductName = "KovraWindowLoop";
         Window().SetWindowTitle(u"Kovra: main loop");
-        Product().SetSingleInstance(false);
+        Product().mSingleInstance = false;
         DisplayModes().SetDisplayDevices(display);
         DisplayModes().SetWidgetsDrawToDisplay(true);
     }

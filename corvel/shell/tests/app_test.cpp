@@ -68,9 +68,9 @@ public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetSingleInstance(false);
+        Product().mSingleInstance = false;
         Loading().SetStartLoadingThread(false);
-        Product().SetProductName("KovraShellTest");
+        Product().mProductName = "KovraShellTest";
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -162,7 +162,7 @@ TEST_F(ShellAppTest, FirstRunKeepsTheDefaultsInMemoryAndTheUserFileInTheProductF
     ShellApp app(m_host, m_name);
     EXPECT_EQ(app.application_config_path(), application_file().string());
     EXPECT_EQ(app.application_config_override_path(),
-              (m_home / "config" / app.Product().CompanyName() / "KovraShellTest" / (m_name + ".cfg.xml")).string());
+              (m_home / "config" / app.Product().mCompanyName / "KovraShellTest" / (m_name + ".cfg.xml")).string());
     EXPECT_EQ(app.user_config_path(), user_file().string());
     app.Initialise();
     EXPECT_FALSE(fs::exists(application_file()));  // the program's folder is only read

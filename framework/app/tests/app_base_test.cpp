@@ -24,8 +24,8 @@ TEST(AppBase, DescribesTheRun)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Product().SetProductName("Kovra");
-    app.Product().SetProductVersion("1.2");
+    app.Product().mProductName = "Kovra";
+    app.Product().mProductVersion = "1.2";
     app.RunState().SetMainThreadId(0xABC);
     headless.clock.advance(3725 * 1000);
     EXPECT_EQ(app.DescribeRun(),
@@ -64,7 +64,7 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_OK", u""), u"OK");
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
         EXPECT_EQ(app.Product().GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
-        EXPECT_EQ(app.Product().StringTable().size(), 9u);  // eight defaults and the one set above
+        EXPECT_EQ(app.Product().mStringTable.size(), 9u);  // eight defaults and the one set above
         EXPECT_EQ(app.DisplayModes().MinVideoMemory(), 6);
         EXPECT_EQ(app.DisplayModes().RecommendedVideoMemory(), 14);
     }

@@ -61,7 +61,7 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.Product().SetRegistryKey("Kovra\\Images");
+        app.Product().mRegistryKey = "Kovra\\Images";
         app.Window().SizeDrawingArea(64, 48);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();

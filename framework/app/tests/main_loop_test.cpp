@@ -214,7 +214,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().Stream().PutBits(0, 4 + 1);
     app.Demo().Stream().PutBits(9, 5);
     app.Timing().SetUpdateCount(20005);
-    std::string name = app.Product().ProductName();
+    std::string name = app.Product().mProductName;
     app.Demo().SyncDemoText(name);
     app.Demo().SetRecordingDemo(false);
     app.Timing().SetUpdateCount(0);

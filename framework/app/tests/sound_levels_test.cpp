@@ -19,7 +19,7 @@ public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetProductName("KovraSoundTest");
+        Product().mProductName = "KovraSoundTest";
     }
     // What the devices were last given.
     double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().GetSoundManager()).GetEffectsVolume(); }
@@ -49,7 +49,7 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 
     SoundApp silent(headless);
     silent.SoundLevels().SetNoSound(true);
-    silent.Product().SetSingleInstance(false);
+    silent.Product().mSingleInstance = false;
     silent.Initialise();
     EXPECT_FALSE(silent.SoundLevels().GetSoundManager()->HasOutputDevice());
     EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().GetMusicInterface()), nullptr);
@@ -87,7 +87,7 @@ TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
 TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 {
     SoundApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\SoundTest");
+    app.Product().mRegistryKey = "Kovra\\SoundTest";
     app.Start();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::resize, platform::size_minimized).to(app.Window().MainWindow()));

@@ -22,7 +22,7 @@ public:
     {
         DisplayModes().SetDisplayDevices(display);
         DisplayModes().SetWidgetsDrawToDisplay(true);
-        Product().SetSingleInstance(false);
+        Product().mSingleInstance = false;
         Loading().SetStartLoadingThread(false);
         Window().SizeDrawingArea(64, 48);
     }

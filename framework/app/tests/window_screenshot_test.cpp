@@ -41,7 +41,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
         ScreenshotApp app(*services);
-        app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
+        app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().SizeDrawingArea(64, 48);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();

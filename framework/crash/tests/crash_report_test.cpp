@@ -166,8 +166,8 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Product().SetProductName("Game");
-    app.Product().SetProductVersion("1.0");
+    app.Product().mProductName = "Game";
+    app.Product().mProductVersion = "1.0";
     app.Demo().SetRecordingDemo(true);
     app.Demo().SetFileName((dir / "run.dmo").string());
     app.Timing().SetUpdateCount(7);

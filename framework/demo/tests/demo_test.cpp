@@ -202,11 +202,11 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     {
         platform::HeadlessServices headless;
         InputLogApp app(headless);
-        app.Product().SetRegistryKey("Tester\\Demo");
-        app.Product().SetProductVersion("1.2.3");
+        app.Product().mRegistryKey = "Tester\\Demo";
+        app.Product().mProductVersion = "1.2.3";
         app.Demo().SetRecordingDemo(true);
         app.Demo().SetFileName(demo);
-        app.Product().SetRandomSeed(0xC0FFEE);
+        app.Product().mRandomSeed = 0xC0FFEE;
         app.Demo().SetMarker("start", 0);
         app.Demo().SetMarker("keys", 20);
         recorded = DriveRun(app, dataFile);
@@ -224,13 +224,13 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     std::filesystem::remove_all(home / "Tester");
     platform::HeadlessServices headless;
     InputLogApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
-    app.Product().SetProductVersion("1.2.3");
+    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().mProductVersion = "1.2.3";
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetFileName(demo);
     std::string error;
     ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
-    EXPECT_EQ(app.Product().RandomSeed(), 0xC0FFEEu);
+    EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
     EXPECT_EQ(app.Demo().Length(), 61);
     EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
@@ -247,7 +247,7 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetStopped(true);
     bool flag = true;
@@ -265,7 +265,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().Stream();
     const auto header = [&](int id) {
         b.PutBits(0, 4);
@@ -296,7 +296,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().Stream();
     b.PutBits(0, 4);
     b.PutBits(0, 1);
@@ -333,7 +333,7 @@ TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetRegistryKey("Tester\\Demo");
+        app.Product().mRegistryKey = "Tester\\Demo";
         Tulo::Buffer& b = app.Demo().Stream();
         for (int i = 0; i < c.recorded; ++i) {
             b.PutBits(i == 0 ? kLength : 0, 4);
@@ -455,7 +455,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         WriteBytes(path, c.bytes);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetProductVersion("1.0");
+        app.Product().mProductVersion = "1.0";
         app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
@@ -537,7 +537,7 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
         WriteBytes(path, b.Bytes());
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetProductVersion("1.0");
+        app.Product().mProductVersion = "1.0";
         app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
@@ -554,11 +554,11 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     WriteBytes(dir / "m.dmo", b.Bytes());
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetProductVersion("1.0");
+    app.Product().mProductVersion = "1.0";
     app.Demo().SetFileName((dir / "m.dmo").string());
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
-    EXPECT_EQ(app.Product().RandomSeed(), 77u);
+    EXPECT_EQ(app.Product().mRandomSeed, 77u);
 }
 
 TEST(DemoFile, NothingIsWrittenUnlessRecording)
@@ -600,8 +600,8 @@ public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetProductName("KovraDemoTest");
-        Product().SetProductVersion("2.0");
+        Product().mProductName = "KovraDemoTest";
+        Product().mProductVersion = "2.0";
     }
     void ExitIfRunningTwice() override {}
 };
@@ -630,7 +630,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         app.Demo().SetFileName(demo);
         app.Timing().SetRefreshRate(75);
         app.Initialise();
-        recordedSeed = app.Product().RandomSeed();
+        recordedSeed = app.Product().mRandomSeed;
         for (int i = 0; i < 5; ++i)
             recordedDraws.push_back(platform::rand());
     }
@@ -640,7 +640,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetFileName(demo);
     app.Initialise();
-    EXPECT_EQ(app.Product().RandomSeed(), recordedSeed);
+    EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());

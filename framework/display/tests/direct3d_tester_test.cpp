@@ -24,7 +24,7 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
 
     Tester3DFixture()
     {
-        app.Product().SetRegistryKey("Kovra\\Test3D");
+        app.Product().mRegistryKey = "Kovra\\Test3D";
         app.DisplayModes().SetAuto3D(true);
     }
     // A display started as the application starts it, with the 3D test deciding.
