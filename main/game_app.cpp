@@ -93,7 +93,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     Product().mProductVersion = ProductFiles::version;
     Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
     Timing().SetVSyncUpdates(true);
-    DisplayModes().SetAuto3D(true);
+    DisplayModes().LetThe3DTestDecide();
     Window().SizeDrawingArea(1024, 768);
     Product().mCommandLineRead = true;      // the entry hands over the options it understood
     // One run per user folder in every mode: two runs on one folder would each write the

@@ -219,7 +219,7 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    DisplayModes().SetWidgetsDrawToDisplay(true);  // the screens are controls in the widget tree
+    DisplayModes().DrawThroughWidgets();  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
     Resources().SetResourceManager(std::move(manager));

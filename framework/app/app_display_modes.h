@@ -19,6 +19,7 @@ namespace Tulo {
 class DDInterface;
 class Image;
 class TuloAppBase;
+namespace testing { struct AppPartsAccess; }
 
 class AppDisplayModes {
 public:
@@ -49,12 +50,16 @@ public:
     [[nodiscard]] DDInterface* Display() const { return mDisplay.get(); }
     void SetDisplay(std::unique_ptr<DDInterface> display);
     [[nodiscard]] bool WidgetsDrawToDisplay() const { return mWidgetsDrawToDisplay; }
-    void SetWidgetsDrawToDisplay(bool value) { mWidgetsDrawToDisplay = value; }
+    // The application draws through its widget tree: the tree draws into the display's frame,
+    // and message boxes become the application's own dialogs in the window.
+    void DrawThroughWidgets() { mWidgetsDrawToDisplay = true; }
     [[nodiscard]] Image* DisplayFrameGiven() const { return mDisplayFrameGiven; }
     [[nodiscard]] bool Mode3DChanged() const { return m3DChanged; }
     void SetMode3DChanged(bool value) { m3DChanged = value; }
     [[nodiscard]] bool Auto3D() const { return mAuto3D; }
-    void SetAuto3D(bool value) { mAuto3D = value; }
+    // The display's 3D acceptance test decides on 3D mode when the display starts (until 3D is
+    // abandoned for failing).
+    void LetThe3DTestDecide() { mAuto3D = true; }
     [[nodiscard]] bool Test3D() const { return mTest3D; }
     void SetTest3D(bool value) { mTest3D = value; }
     [[nodiscard]] std::int32_t MinVideoMemory() const { return mMinVideoMemory; }
@@ -80,7 +85,9 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
     void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
+    void SetAuto3D(bool value) { mAuto3D = value; }
 
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.

@@ -46,7 +46,7 @@ public:
         Window().SetWindowTitle(u"Kovra: main loop");
         Product().mSingleInstance = false;
         DisplayModes().SetDisplayDevices(display);
-        DisplayModes().SetWidgetsDrawToDisplay(true);
+        DisplayModes().DrawThroughWidgets();
     }
     ~LoopApp() override { GetWidgetManager()->DetachChild(&mBackdrop); }
 

@@ -21,7 +21,7 @@ public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
         DisplayModes().SetDisplayDevices(display);
-        DisplayModes().SetWidgetsDrawToDisplay(true);
+        DisplayModes().DrawThroughWidgets();
         Product().mSingleInstance = false;
         Loading().SetStartLoadingThread(false);
         Window().SizeDrawingArea(64, 48);

@@ -30,7 +30,8 @@ struct DisplayModes : ::testing::Test {
     {
         app.Window().SizeDrawingArea(160, 120);
         app.DisplayModes().SetDisplayDevices(displayServices.get());
-        app.DisplayModes().SetWidgetsDrawToDisplay(widgetsDrawToDisplay);
+        if (widgetsDrawToDisplay)
+            app.DisplayModes().DrawThroughWidgets();
         app.MakeMainWindow();
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
