@@ -277,9 +277,7 @@ void GameApp::start_game_layer()
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    Window().SetWindowTitle(corvel::Skin::instance()->text("menu/window_name"));
-    if (Window().MainWindow() != platform::no_window)
-        mServices.windows->set_window_title(Window().MainWindow(), Window().WindowTitle());
+    TitleWindow(corvel::Skin::instance()->text("menu/window_name"));
     m_started = true;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <optional>
 
 namespace Tulo {
@@ -58,6 +59,13 @@ SaverInput SaverInputOf(const InputEvent& input)
 }
 
 }  // namespace
+
+void TuloAppBase::TitleWindow(std::u16string title)
+{
+    mWindowState.SetWindowTitle(std::move(title));
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->set_window_title(mWindowState.MainWindow(), mWindowState.WindowTitle());
+}
 
 void TuloAppBase::MakeMainWindow()
 {

@@ -147,6 +147,9 @@ public:
     virtual void MainWindowInput(const InputEvent& input);
     // An event of the window system, to the half it belongs to.
     void DispatchWindowEvent(const platform::WindowEvent& event);
+    // The main window's title: the windows made from now on carry it, and the one that stands
+    // shows it at once.
+    void TitleWindow(std::u16string title);
 
     // --- display mode and cursors (display_modes.cpp) ---
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);

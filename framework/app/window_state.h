@@ -31,7 +31,6 @@ public:
     // The title bar: the product's prefix and the title.
     [[nodiscard]] const std::string& TitlePrefix() const { return mTitlePrefix; }
     [[nodiscard]] const std::u16string& WindowTitle() const { return mWindowTitle; }
-    void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
 
     // The client area: size in pixels, the full-screen colour depth and aspect ratio, where the
     // window should stand, and the game area the display fills inside it.
@@ -93,6 +92,7 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
     void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }
     void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
     void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }

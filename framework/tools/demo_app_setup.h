@@ -18,7 +18,7 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
     app.Product().mCommandLineRead = true;
     app.Product().mProductName = productName;
     app.Product().mSingleInstance = false;
-    app.Window().SetWindowTitle(std::move(title));
+    app.TitleWindow(std::move(title));
     app.Window().SizeDrawingArea(width, height);
     canvas.SetSize(width, height);
     canvas.ClearToTransparent();

@@ -63,7 +63,7 @@ public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
         Product().mProductName = "KovraSurfaceDemo";
-        Window().SetWindowTitle(u"Kovra: surface images");
+        TitleWindow(u"Kovra: surface images");
         Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
     }
 

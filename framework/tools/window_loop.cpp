@@ -43,7 +43,7 @@ public:
         : TimedLoopApp(services, seconds)
     {
         Product().mProductName = "KovraWindowLoop";
-        Window().SetWindowTitle(u"Kovra: main loop");
+        TitleWindow(u"Kovra: main loop");
         Product().mSingleInstance = false;
         DisplayModes().SetDisplayDevices(display);
         DisplayModes().DrawThroughWidgets();

@@ -28,13 +28,15 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
     app.Product().mRegistryKey = "Kovra\\Start";
-    app.Window().SetWindowTitle(u"Kovra");
+    app.TitleWindow(u"Kovra");
     app.Initialise();
     EXPECT_TRUE(app.RunState().Initialised());
     EXPECT_TRUE(app.Product().mSettingsRead);
     EXPECT_NE(app.Window().InvisibleWindow(), platform::no_window);
     ASSERT_NE(app.Window().MainWindow(), platform::no_window);
     EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra");
+    app.TitleWindow(u"Kovra: renamed");  // the standing window shows a new title at once
+    EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra: renamed");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
     EXPECT_EQ(app.Demo().FileName(), (home / "data").string() + "/" + app.Product().mCompanyName + "/KovraStartTest/tuloapp.dmo");
