@@ -87,12 +87,12 @@ void require_file(const std::string& path, const char* function, int line)
 GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
-    DisplayModes().SetDisplayDevices(display);
+    DisplayModes().UseDisplayDevices(display);
     Product().mCompanyName = kCompany;
     Product().mProductName = ProductFiles::name;
     Product().mProductVersion = ProductFiles::version;
     Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
-    Timing().SetVSyncUpdates(true);
+    Timing().LockUpdatesToRefresh();
     DisplayModes().LetThe3DTestDecide();
     Window().SizeDrawingArea(1024, 768);
     Product().mCommandLineRead = true;      // the entry hands over the options it understood
@@ -104,7 +104,8 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     LockDataFolder();
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    RunState().SetUnattended(options.headless || options.scripted);
+    if (options.headless || options.scripted)
+        RunState().RunUnattended();
     Dialogs().TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
     Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");

@@ -325,7 +325,8 @@ void App::Initialise()
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
-    RunState().SetDebugKeysOn(debug_keys.value());
+    if (debug_keys.value())
+        RunState().TurnDebugKeysOn();
 
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());

@@ -100,7 +100,8 @@ public:
     [[nodiscard]] std::int32_t LastRecordUpdate() const { return mLastRecordUpdate; }
     void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
     [[nodiscard]] bool NeedHeader() const { return mNeedHeader; }
-    void SetNeedHeader(bool value) { mNeedHeader = value; }
+    // The caller took the pending record's payload itself: the next record's header comes next.
+    void DoneWithRecord() { mNeedHeader = true; }
     [[nodiscard]] bool ShortRecord() const { return mShortRecord; }
     [[nodiscard]] std::int32_t RecordId() const { return mRecordId; }
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone; }

@@ -45,7 +45,7 @@ public:
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
     [[nodiscard]] platform::DisplayServices* DisplayDevices() const { return mDisplayServices; }
-    void SetDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
+    void UseDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
     // The display interface; null before InitDisplay and without display devices.
     [[nodiscard]] DDInterface* Display() const { return mDisplay.get(); }
     void SetDisplay(std::unique_ptr<DDInterface> display);

@@ -50,7 +50,8 @@ public:
     [[nodiscard]] std::int32_t RefreshRate() const { return mRefreshRate.load(); }
     void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
     [[nodiscard]] bool VSyncUpdates() const { return mVSyncUpdates; }
-    void SetVSyncUpdates(bool value) { mVSyncUpdates = value; }
+    // Updates keep to the display's refresh, one or more a frame, while it proves steady.
+    void LockUpdatesToRefresh() { mVSyncUpdates = true; }
     [[nodiscard]] bool VSyncBroken() const { return mVSyncBroken; }
     void SetVSyncBroken(bool value) { mVSyncBroken = value; }
     [[nodiscard]] bool WaitForVSync() const { return mWaitForVSync; }

@@ -67,6 +67,15 @@ void TuloAppBase::TitleWindow(std::u16string title)
         mServices.windows->set_window_title(mWindowState.MainWindow(), mWindowState.WindowTitle());
 }
 
+int TuloAppBase::StartDisplayOn(platform::WindowHandle window, platform::DisplayDevice* device,
+                                platform::Direct3DDevice* device3D, bool use3D)
+{
+    mWindowState.SetMainWindow(window);
+    mDisplayModes.SetDisplay(std::make_unique<DDInterface>(&mDisplayHost, device, device3D));
+    mDisplayModes.Display()->mIs3D = use3D;
+    return mDisplayModes.InitDisplay();
+}
+
 void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;

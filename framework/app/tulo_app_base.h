@@ -153,6 +153,11 @@ public:
 
     // --- display mode and cursors (display_modes.cpp) ---
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);
+    // A display on a window and devices of the caller's own, for a tool that runs no Initialise:
+    // the window becomes the main window and the display starts on it, in 3D or not; a display
+    // result code.
+    int StartDisplayOn(platform::WindowHandle window, platform::DisplayDevice* device, platform::Direct3DDevice* device3D,
+                       bool use3D);
     [[nodiscard]] bool IsDisplay3D() const;
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mDisplayModes.CursorKind(); }

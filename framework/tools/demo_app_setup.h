@@ -14,7 +14,7 @@ namespace Tulo {
 inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, const char* productName,
                          std::u16string title, int width, int height, MemoryImage& canvas)
 {
-    app.DisplayModes().SetDisplayDevices(display);
+    app.DisplayModes().UseDisplayDevices(display);
     app.Product().mCommandLineRead = true;
     app.Product().mProductName = productName;
     app.Product().mSingleInstance = false;

@@ -45,7 +45,7 @@ public:
         Product().mProductName = "KovraWindowLoop";
         TitleWindow(u"Kovra: main loop");
         Product().mSingleInstance = false;
-        DisplayModes().SetDisplayDevices(display);
+        DisplayModes().UseDisplayDevices(display);
         DisplayModes().DrawThroughWidgets();
     }
     ~LoopApp() override { GetWidgetManager()->DetachChild(&mBackdrop); }

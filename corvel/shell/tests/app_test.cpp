@@ -309,10 +309,10 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     } installed(boxes);
     Tulo::testing::TwoColourWidget panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
-    app.DisplayModes().SetDisplayDevices(display.get());
+    app.DisplayModes().UseDisplayDevices(display.get());
     app.Window().SizeDrawingArea(160, 120);
     app.Initialise();
-    app.RunState().SetDebugKeysOn(true);
+    app.RunState().TurnDebugKeysOn();
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
     app.GetWidgetManager()->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so

@@ -63,7 +63,7 @@ struct AppImages : ::testing::Test {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
         app.Product().mRegistryKey = "Kovra\\Images";
         app.Window().SizeDrawingArea(64, 48);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
         app.MakeMainWindow();
     }
     ~AppImages() override { Tulo::SetApplicationDataFolder(""); }

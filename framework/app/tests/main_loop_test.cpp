@@ -148,7 +148,7 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
 {
     RunningServices headless;
     TestApp app(headless);
-    app.Timing().SetVSyncUpdates(true);
+    app.Timing().LockUpdatesToRefresh();
     app.Window().SetFramedWindow(false);
     app.Timing().SetRefreshRate(100);
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.

@@ -20,7 +20,7 @@ class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
-        DisplayModes().SetDisplayDevices(display);
+        DisplayModes().UseDisplayDevices(display);
         DisplayModes().DrawThroughWidgets();
         Product().mSingleInstance = false;
         Loading().SetStartLoadingThread(false);

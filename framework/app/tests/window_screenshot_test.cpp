@@ -43,7 +43,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
         ScreenshotApp app(*services);
         app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().SizeDrawingArea(64, 48);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().Display(), nullptr);
         Tulo::DDImage* screen = app.DisplayModes().Display()->GetFrameImage();

@@ -29,7 +29,7 @@ struct DisplayModes : ::testing::Test {
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
         app.Window().SizeDrawingArea(160, 120);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
         if (widgetsDrawToDisplay)
             app.DisplayModes().DrawThroughWidgets();
         app.MakeMainWindow();

@@ -155,7 +155,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     b.RewindRead();
     app.Demo().SetLastRecordUpdate(0);
     for (const auto& [result, body] : {std::pair{2, std::string()}, std::pair{0, std::string("ok")}}) {
-        app.Demo().SetNeedHeader(true);
+        app.Demo().DoneWithRecord();
         app.Timing().SetUpdateCount(3);
         ASSERT_TRUE(app.Demo().PeekDemoRecord());
         EXPECT_EQ(app.Demo().RecordId(), Tulo::kDemoHttpResult);
@@ -172,7 +172,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);
     b.Reset();
     app.Demo().SetLastRecordUpdate(0);
-    app.Demo().SetNeedHeader(true);
+    app.Demo().DoneWithRecord();
     const auto record = [&](std::uint32_t id, std::uint8_t result, const std::string& body) {
         b.PutBits(5, 4);
         b.PutBits(0, 1);
@@ -187,7 +187,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // not due yet
     app.Timing().SetUpdateCount(5);
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // another transfer's record
-    app.Demo().SetNeedHeader(true);                                       // that transfer takes it
+    app.Demo().DoneWithRecord();                                       // that transfer takes it
     (void)b.TakeInt32();
     (void)b.TakeByte();
     (void)b.TakeText();
