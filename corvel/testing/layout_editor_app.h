@@ -9,6 +9,7 @@
 #include "corvel/skins/path_manager.h"
 
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
@@ -53,7 +54,7 @@ public:
         set_config_name(OwnConfigName::config_name());
         Product().RunInsideAnotherProgram();
         Product().mSingleInstance = false;
-        Loading().SetStartLoadingThread(false);
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
         Product().mProductName = "KovraLayoutEditorTest";
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }

@@ -55,7 +55,6 @@ public:
     void DrawThroughWidgets() { mWidgetsDrawToDisplay = true; }
     [[nodiscard]] Image* DisplayFrameGiven() const { return mDisplayFrameGiven; }
     [[nodiscard]] bool Mode3DChanged() const { return m3DChanged; }
-    void SetMode3DChanged(bool value) { m3DChanged = value; }
     [[nodiscard]] bool Auto3D() const { return mAuto3D; }
     // The display's 3D acceptance test decides on 3D mode when the display starts (until 3D is
     // abandoned for failing).
@@ -63,11 +62,9 @@ public:
     [[nodiscard]] bool Test3D() const { return mTest3D; }
     void SetTest3D(bool value) { mTest3D = value; }
     [[nodiscard]] std::int32_t MinVideoMemory() const { return mMinVideoMemory; }
-    void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
     [[nodiscard]] std::int32_t RecommendedVideoMemory() const { return mRecommendedVideoMemory; }
     void SetVideoOnlyDraw(bool value) { mVideoOnlyDraw = value; }
     [[nodiscard]] bool PageFlip() const { return mPageFlip; }
-    void SetPageFlip(bool value) { mPageFlip = value; }
     [[nodiscard]] bool ScreenModeLockedWindowed() const { return mScreenModeLockedWindowed; }
     [[nodiscard]] bool ScreenModeLockedFullScreen() const { return mScreenModeLockedFullScreen; }
     [[nodiscard]] bool CustomCursorsEnabled() const { return mCustomCursorsEnabled; }
@@ -80,12 +77,15 @@ public:
     void SetCursorImage(int kind, Image* image);
     // A system cursor shown in place of the kind's own.
     [[nodiscard]] const std::optional<platform::SystemCursor>& OverrideCursor() const { return mOverrideCursor; }
-    void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetMode3DChanged(bool value) { m3DChanged = value; }
+    void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
+    void SetPageFlip(bool value) { mPageFlip = value; }
+    void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
     void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
     void SetAuto3D(bool value) { mAuto3D = value; }
 

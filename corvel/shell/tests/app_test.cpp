@@ -9,6 +9,7 @@
 #include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_message_boxes.h"
@@ -69,7 +70,7 @@ public:
     {
         Product().RunInsideAnotherProgram();
         Product().mSingleInstance = false;
-        Loading().SetStartLoadingThread(false);
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
         Product().mProductName = "KovraShellTest";
         set_config_name(config_name);
         set_common_properties_path("");

@@ -1,6 +1,7 @@
 #include "framework/testing/test_app.h"
 
 #include "framework/util/fraction.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -37,13 +38,13 @@ TEST(AppBase, LoadingFraction)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.0);
-    app.Loading().SetLoadingStarted(true);
-    app.Loading().SetLoadingSteps(4);
-    app.Loading().SetLoadingStepsDone(1);
+    Tulo::testing::AppPartsAccess::SetLoadingStarted(app.Loading(), true);
+    Tulo::testing::AppPartsAccess::SetLoadingSteps(app.Loading(), 4);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 1);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.25);
-    app.Loading().SetLoadingStepsDone(9);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 9);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
-    app.Loading().SetLoadingStepsDone(0);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 0);
     app.Loading().SetLoaded(true);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
 }

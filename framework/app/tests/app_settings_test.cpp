@@ -1,4 +1,5 @@
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
@@ -86,7 +87,7 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
         TestApp app(headless);
         app.Product().mRegistryKey = "Kovra\\Test";
         app.SoundLevels().SetMuteCount(c.mutes);
-        app.SoundLevels().SetAutoMuteCount(c.automatic);
+        Tulo::testing::AppPartsAccess::SetAutoMuteCount(app.SoundLevels(), c.automatic);
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
     }

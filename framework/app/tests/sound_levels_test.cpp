@@ -5,6 +5,7 @@
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -48,7 +49,7 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
     EXPECT_EQ(app.MusicVolume(), 0.3);
 
     SoundApp silent(headless);
-    silent.SoundLevels().SetNoSound(true);
+    Tulo::testing::AppPartsAccess::SetNoSound(silent.SoundLevels(), true);
     silent.Product().mSingleInstance = false;
     silent.Initialise();
     EXPECT_FALSE(silent.SoundLevels().GetSoundManager()->HasOutputDevice());

@@ -6,6 +6,7 @@
 #include "framework/tools/timed_loop_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
@@ -23,7 +24,7 @@ public:
         DisplayModes().UseDisplayDevices(display);
         DisplayModes().DrawThroughWidgets();
         Product().mSingleInstance = false;
-        Loading().SetStartLoadingThread(false);
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
         Window().SizeDrawingArea(64, 48);
     }
     ~PaintingApp() override { GetWidgetManager()->DetachChild(&widget); }

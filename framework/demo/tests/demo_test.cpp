@@ -1,6 +1,7 @@
 #include "framework/util/application_data_folder.h"
 #include "framework/demo/demo_records.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include "platform/random.h"
 #include "platform/testing/scoped_environment.h"
@@ -87,7 +88,7 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Demo().SetRecordingDemo(true);
-    app.Timing().SetUpdateCount(40);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 40);
     Send(app, Key(Tulo::InputKind::key_down, 'A'));
 
     Tulo::Buffer& b = app.Demo().Stream();
@@ -149,7 +150,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
 {
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
-        app.Timing().SetUpdateCount(update);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), update);
         app.Demo().PlayDueDemoRecords();
         switch (update) {
         case 0:
@@ -167,7 +168,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         case 22: Send(app, Tulo::InputEvent::wheel_turn(-240)); break;
         default: break;
         }
-        app.Timing().SetUpdateCount(update + 1);  // the update step
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), update + 1);  // the update step
         switch (update) {
         case 41: {
             std::string text = "clip board";
@@ -207,11 +208,11 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
         app.Demo().SetRecordingDemo(true);
         app.Demo().SetFileName(demo);
         app.Product().mRandomSeed = 0xC0FFEE;
-        app.Demo().SetMarker("start", 0);
-        app.Demo().SetMarker("keys", 20);
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "start", 0);
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "keys", 20);
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
-        app.Timing().SetUpdateCount(61);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 61);
         app.Demo().SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
@@ -342,8 +343,8 @@ TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
             b.PutBits(1, 1);
         }
         app.Demo().SetPlayingDemo(true);
-        app.Demo().SetLength(kLength);
-        app.Timing().SetUpdateCount(c.askedAt);
+        Tulo::testing::AppPartsAccess::SetLength(app.Demo(), kLength);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), c.askedAt);
         app.RunState().SetShutdown(c.closing);
         std::vector<bool> results;
         for (std::size_t i = 0; i < c.results.size(); ++i)
@@ -588,8 +589,8 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         SCOPED_TRACE(c.text);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Demo().SetLength(20000);
-        app.Timing().SetFrameTime(c.frameTime);
+        Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20000);
+        Tulo::testing::AppPartsAccess::SetFrameTime(app.Timing(), c.frameTime);
         app.Demo().ApplyDemoJumpTime(c.text);
         EXPECT_EQ(app.Demo().JumpTarget(), c.target);
     }
@@ -717,13 +718,13 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     };
     platform::HeadlessServices headless;
     MuteLogApp app(headless);
-    app.Window().SetMuteWhenMinimized(false);  // a window without focus stays loud
+    Tulo::testing::AppPartsAccess::SetMuteWhenMinimized(app.Window(), false);  // a window without focus stays loud
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetLoadingDone(true);
-    app.Demo().SetLastRecordUpdate(1000000);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 1000000);
     app.Demo().SetJumpTarget(app.Timing().UpdateCount() + 5);
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
@@ -755,25 +756,25 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
     TestApp app(headless);
     app.Demo().SetRecordingDemo(true);
     PutLongRecord(app, Tulo::kDemoMinimized, true);
-    app.Timing().SetUpdateCount(1);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 1);
     PutLongRecord(app, Tulo::kDemoMinimized, false);
-    app.Timing().SetUpdateCount(2);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 2);
     PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
     app.Demo().SetRecordingDemo(false);
     app.Demo().SetPlayingDemo(true);
     app.Demo().Stream().RewindRead();
-    app.Demo().SetLastRecordUpdate(0);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
     app.Dialogs().SetOpeningWebPage(true);
-    app.Dialogs().SetWebPageURL("https://example.org/");
+    Tulo::testing::AppPartsAccess::SetWebPageURL(app.Dialogs(), "https://example.org/");
 
-    app.Timing().SetUpdateCount(0);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     app.Demo().PlayDueDemoRecords();
     EXPECT_GT(app.SoundLevels().AutoMuteCount(), 0);
-    app.Timing().SetUpdateCount(1);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 1);
     app.Demo().PlayDueDemoRecords();
     EXPECT_EQ(app.SoundLevels().AutoMuteCount(), 0);
     EXPECT_TRUE(app.Dialogs().OpeningWebPage());
-    app.Timing().SetUpdateCount(2);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 2);
     app.Demo().PlayDueDemoRecords();
     EXPECT_FALSE(app.Dialogs().OpeningWebPage());  // the page counts as opened
 }

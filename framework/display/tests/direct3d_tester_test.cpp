@@ -81,7 +81,7 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
     }
 
     // Other thresholds: the stored result does not apply, the test runs again.
-    app.DisplayModes().SetMinVideoMemory(32);
+    Tulo::testing::AppPartsAccess::SetMinVideoMemory(app.DisplayModes(), 32);
     DDInterface third{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
     EXPECT_TRUE(third.mTester->mFirstRun);

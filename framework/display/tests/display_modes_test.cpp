@@ -8,6 +8,7 @@
 #include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 
@@ -234,7 +235,7 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);
 
-    app.DisplayModes().SetOverrideCursor(SystemCursor::size_we);
+    Tulo::testing::AppPartsAccess::SetOverrideCursor(app.DisplayModes(), SystemCursor::size_we);
     app.SetCursorKind(0);
     EXPECT_EQ(Cursor(), SystemCursor::size_we);
     app.DisplayModes().SetCursorImage(12, nullptr);
