@@ -199,7 +199,7 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
             state.SkipWithError("SDL could not open a window on the virtual X server");
         } else {
             TimedFrameApp app(host.Services(), host.Display(), options);
-            app.Product().SetWorkingFolder(game_folder.string());
+            app.Product().mWorkingFolder = game_folder.string();
             app.set_body([&](TimedFrameApp& running) {
                 // The game starts in full screen; the window is what is measured here.
                 if (in_window && !running.Window().Windowed())

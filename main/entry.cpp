@@ -231,7 +231,7 @@ int run(int argc, char** argv)
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
         const Tulo::CrashReportScope crash_report(app);
-        app.Product().SetWorkingFolder(folder.parent_path().string());
+        app.Product().mWorkingFolder = folder.parent_path().string();
         // The demo options reach the framework as its own command line, which it reads after the
         // settings: a recording must not hold those reads, since playback makes them before it
         // has loaded the file.

@@ -87,28 +87,29 @@ void require_file(const std::string& path, const char* function, int line)
 GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
-    DisplayModes().SetDisplayDevices(display);
-    Product().SetCompanyName(kCompany);
-    Product().SetProductName(ProductFiles::name);
-    Product().SetProductVersion(ProductFiles::version);
-    Product().SetRegistryKey(Product().CompanyName() + "\\" + Product().ProductName());
-    Timing().SetVSyncUpdates(true);
-    DisplayModes().SetAuto3D(true);
+    DisplayModes().UseDisplayDevices(display);
+    Product().mCompanyName = kCompany;
+    Product().mProductName = ProductFiles::name;
+    Product().mProductVersion = ProductFiles::version;
+    Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
+    Timing().LockUpdatesToRefresh();
+    DisplayModes().LetThe3DTestDecide();
     Window().SizeDrawingArea(1024, 768);
-    Product().SetCommandLineRead(true);      // the entry hands over the options it understood
+    Product().mCommandLineRead = true;      // the entry hands over the options it understood
     // One run per user folder in every mode: two runs on one folder would each write the
     // player files whole, and the one ending last would drop what the other saved.
-    Product().SetSingleInstance(true);
+    Product().mSingleInstance = true;
     // Before anything is read or written, the log included: the profiles read below are this
     // run's own, and a start that is refused leaves the running one's files as they are.
     LockDataFolder();
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    RunState().SetUnattended(options.headless || options.scripted);
+    if (options.headless || options.scripted)
+        RunState().RunUnattended();
     Dialogs().TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
-    Tulo::SetUserDataSubFolder("/" + Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher + "/");
-    corvel::PathManager::set_product_folder(Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher);
+    Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
     set_config_name("config");
     m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
 }
@@ -277,9 +278,7 @@ void GameApp::start_game_layer()
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    Window().SetWindowTitle(corvel::Skin::instance()->text("menu/window_name"));
-    if (Window().MainWindow() != platform::no_window)
-        mServices.windows->set_window_title(Window().MainWindow(), Window().WindowTitle());
+    TitleWindow(corvel::Skin::instance()->text("menu/window_name"));
     m_started = true;
 }
 
@@ -485,10 +484,10 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
 // here writes nothing at all.
 void GameApp::ExitIfRunningTwice()
 {
-    if (!Product().SingleInstance())
+    if (!Product().mSingleInstance)
         return;
     std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                 Product().ProductName().c_str(), ProductDataFolder().c_str());
+                 Product().mProductName.c_str(), ProductDataFolder().c_str());
     ExitNow(Tulo::kExitRunningTwice);
 }
 

@@ -219,7 +219,7 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    DisplayModes().SetWidgetsDrawToDisplay(true);  // the screens are controls in the widget tree
+    DisplayModes().DrawThroughWidgets();  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
     Resources().SetResourceManager(std::move(manager));
@@ -257,7 +257,7 @@ const std::string& App::application_config_override_path()
     if (m->application_config_override_path.empty()) {
         std::string path = user_settings_folder();
         if (!path.empty()) {
-            for (const std::string& part : {Product().CompanyName(), Product().ProductName()})
+            for (const std::string& part : {Product().mCompanyName, Product().mProductName})
                 if (!part.empty())
                     path += "/" + part;
             m->application_config_override_path = path + "/" + m->config_name + ".cfg.xml";
@@ -325,7 +325,8 @@ void App::Initialise()
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
-    RunState().SetDebugKeysOn(debug_keys.value());
+    if (debug_keys.value())
+        RunState().TurnDebugKeysOn();
 
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());

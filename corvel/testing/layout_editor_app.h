@@ -9,6 +9,7 @@
 #include "corvel/skins/path_manager.h"
 
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
@@ -52,9 +53,9 @@ public:
     {
         set_config_name(OwnConfigName::config_name());
         Product().RunInsideAnotherProgram();
-        Product().SetSingleInstance(false);
-        Loading().SetStartLoadingThread(false);
-        Product().SetProductName("KovraLayoutEditorTest");
+        Product().mSingleInstance = false;
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
+        Product().mProductName = "KovraLayoutEditorTest";
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
     ~LayoutEditorApp() override { CorvelVisualHoldersManager::set_instance(nullptr); }

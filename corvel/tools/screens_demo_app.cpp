@@ -83,7 +83,7 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
-    Product().SetWorkingFolder(mDataPath.parent_path().string());
+    Product().mWorkingFolder = mDataPath.parent_path().string();
     mPreviousFolder = std::filesystem::current_path().string();
 }
 

@@ -15,6 +15,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class TuloAppBase;
 
 class AppDemo {
@@ -92,15 +94,14 @@ public:
     [[nodiscard]] const std::string& FileName() const { return mFileName; }
     void SetFileName(std::string value) { mFileName = std::move(value); }
     [[nodiscard]] std::int32_t Length() const { return mLength; }
-    void SetLength(std::int32_t value) { mLength = value; }
     [[nodiscard]] std::int32_t JumpTarget() const { return mJumpTarget; }
     void SetJumpTarget(std::int32_t value) { mJumpTarget = value; }
     [[nodiscard]] bool FastForward() const { return mFastForward; }
     [[nodiscard]] bool ForceDraw() const { return mForceDraw; }
     [[nodiscard]] std::int32_t LastRecordUpdate() const { return mLastRecordUpdate; }
-    void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
     [[nodiscard]] bool NeedHeader() const { return mNeedHeader; }
-    void SetNeedHeader(bool value) { mNeedHeader = value; }
+    // The caller took the pending record's payload itself: the next record's header comes next.
+    void DoneWithRecord() { mNeedHeader = true; }
     [[nodiscard]] bool ShortRecord() const { return mShortRecord; }
     [[nodiscard]] std::int32_t RecordId() const { return mRecordId; }
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone; }
@@ -112,7 +113,6 @@ public:
     [[nodiscard]] const Buffer& Stream() const { return mBuffer; }
     // Named points of the demo (update counts) that the jump-to-marker dialog offers.
     [[nodiscard]] const std::map<std::string, std::int32_t>& Markers() const { return mMarkers; }
-    void SetMarker(const std::string& name, std::int32_t update) { mMarkers[name] = update; }
     // A played mouse-move record moves the recorded mouse by (dx, dy).
     void MoveDemoMouse(std::int32_t dx, std::int32_t dy) { mDemoMouseX += dx; mDemoMouseY += dy; }
     // Back to the demo state of a new application (neither recording nor playing, an empty
@@ -123,6 +123,10 @@ private:
     // Only the application and its sound levels change these.
     friend class TuloAppBase;
     friend class AppSoundLevels;
+    friend struct testing::AppPartsAccess;
+    void SetLength(std::int32_t value) { mLength = value; }
+    void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
+    void SetMarker(const std::string& name, std::int32_t update) { mMarkers[name] = update; }
     void SetFastForward(bool value) { mFastForward = value; }
     void SetForceDraw(bool value) { mForceDraw = value; }
     void SetSavedMusicLevel(double value) { mSavedMusicLevel = value; }

@@ -13,6 +13,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class Dialog;
 class TuloAppBase;
 class Widget;
@@ -56,12 +58,13 @@ public:
     void SetOpeningWebPage(bool value) { mOpeningWebPage = value; }
     [[nodiscard]] bool CloseAfterWebPage() const { return mCloseAfterWebPage; }
     [[nodiscard]] const std::string& WebPageURL() const { return mWebPageURL; }
-    void SetWebPageURL(std::string url) { mWebPageURL = std::move(url); }
     [[nodiscard]] std::uint32_t WebPageTick() const { return mWebPageTick; }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetWebPageURL(std::string url) { mWebPageURL = std::move(url); }
     void SetInSystemPopup(bool value) { mInSystemPopup = value; }
 
     std::map<std::int32_t, Dialog*> mDialogMap;  // owned once attached

@@ -19,6 +19,7 @@ namespace Tulo {
 class DDInterface;
 class Image;
 class TuloAppBase;
+namespace testing { struct AppPartsAccess; }
 
 class AppDisplayModes {
 public:
@@ -44,25 +45,26 @@ public:
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
     [[nodiscard]] platform::DisplayServices* DisplayDevices() const { return mDisplayServices; }
-    void SetDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
+    void UseDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
     // The display interface; null before InitDisplay and without display devices.
     [[nodiscard]] DDInterface* Display() const { return mDisplay.get(); }
     void SetDisplay(std::unique_ptr<DDInterface> display);
     [[nodiscard]] bool WidgetsDrawToDisplay() const { return mWidgetsDrawToDisplay; }
-    void SetWidgetsDrawToDisplay(bool value) { mWidgetsDrawToDisplay = value; }
+    // The application draws through its widget tree: the tree draws into the display's frame,
+    // and message boxes become the application's own dialogs in the window.
+    void DrawThroughWidgets() { mWidgetsDrawToDisplay = true; }
     [[nodiscard]] Image* DisplayFrameGiven() const { return mDisplayFrameGiven; }
     [[nodiscard]] bool Mode3DChanged() const { return m3DChanged; }
-    void SetMode3DChanged(bool value) { m3DChanged = value; }
     [[nodiscard]] bool Auto3D() const { return mAuto3D; }
-    void SetAuto3D(bool value) { mAuto3D = value; }
+    // The display's 3D acceptance test decides on 3D mode when the display starts (until 3D is
+    // abandoned for failing).
+    void LetThe3DTestDecide() { mAuto3D = true; }
     [[nodiscard]] bool Test3D() const { return mTest3D; }
     void SetTest3D(bool value) { mTest3D = value; }
     [[nodiscard]] std::int32_t MinVideoMemory() const { return mMinVideoMemory; }
-    void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
     [[nodiscard]] std::int32_t RecommendedVideoMemory() const { return mRecommendedVideoMemory; }
     void SetVideoOnlyDraw(bool value) { mVideoOnlyDraw = value; }
     [[nodiscard]] bool PageFlip() const { return mPageFlip; }
-    void SetPageFlip(bool value) { mPageFlip = value; }
     [[nodiscard]] bool ScreenModeLockedWindowed() const { return mScreenModeLockedWindowed; }
     [[nodiscard]] bool ScreenModeLockedFullScreen() const { return mScreenModeLockedFullScreen; }
     [[nodiscard]] bool CustomCursorsEnabled() const { return mCustomCursorsEnabled; }
@@ -75,12 +77,17 @@ public:
     void SetCursorImage(int kind, Image* image);
     // A system cursor shown in place of the kind's own.
     [[nodiscard]] const std::optional<platform::SystemCursor>& OverrideCursor() const { return mOverrideCursor; }
-    void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetMode3DChanged(bool value) { m3DChanged = value; }
+    void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
+    void SetPageFlip(bool value) { mPageFlip = value; }
+    void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
     void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
+    void SetAuto3D(bool value) { mAuto3D = value; }
 
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.

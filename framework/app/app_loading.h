@@ -9,6 +9,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class TuloAppBase;
 
 class AppLoading {
@@ -31,12 +33,9 @@ public:
     // virtuals and reads members that the destructors tear down.
     void StopCursorThread();
 
-    // Whether the first update starts the loading thread (applications without loading work
-    // switch it off).
+    // Whether the first update starts the loading thread.
     [[nodiscard]] bool StartsLoadingThread() const { return mStartLoadingThread; }
-    void SetStartLoadingThread(bool value) { mStartLoadingThread = value; }
     [[nodiscard]] bool LoadingStarted() const { return mLoadingStarted; }
-    void SetLoadingStarted(bool value) { mLoadingStarted = value; }
     // The loading thread has finished its work (set by that thread).
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone.load(); }
     // The main loop has taken over what the loading thread made.
@@ -44,9 +43,6 @@ public:
     void SetLoaded(bool value) { mLoaded = value; }
     // The main loop sleeps between updates to leave the processor to the loading thread.
     [[nodiscard]] bool YieldToLoader() const { return mYieldToLoader; }
-    // The loading work's steps, all and done, for GetLoadingFraction.
-    void SetLoadingSteps(std::int32_t value) { mLoadingSteps = value; }
-    void SetLoadingStepsDone(std::int32_t value) { mLoadingStepsDone = value; }
     // The cursor thread runs; asked to stop (read by that thread).
     [[nodiscard]] bool CursorThreadRunning() const { return mCursorThreadRunning.load(); }
     [[nodiscard]] bool CursorThreadStopAsked() const { return mCursorThreadStop.load(); }
@@ -56,6 +52,12 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetStartLoadingThread(bool value) { mStartLoadingThread = value; }
+    void SetLoadingStarted(bool value) { mLoadingStarted = value; }
+    // The loading work's steps, all and done, for GetLoadingFraction.
+    void SetLoadingSteps(std::int32_t value) { mLoadingSteps = value; }
+    void SetLoadingStepsDone(std::int32_t value) { mLoadingStepsDone = value; }
     void SetYieldToLoader(bool value) { mYieldToLoader = value; }
     void SetCursorThreadRunning(bool value) { mCursorThreadRunning.store(value); }
 

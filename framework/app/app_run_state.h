@@ -7,14 +7,19 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class AppRunState {
 public:
     [[nodiscard]] bool ScreenSaverMode() const { return mScreenSaverMode; }
     void SetScreenSaverMode(bool value) { mScreenSaverMode = value; }
     [[nodiscard]] bool Unattended() const { return mUnattended; }
-    void SetUnattended(bool value) { mUnattended = value; }
+    // Nobody will answer a box in this run (no window, or a script gives the input).
+    void RunUnattended() { mUnattended = true; }
     [[nodiscard]] bool DebugKeysOn() const { return mDebugKeysOn; }
-    void SetDebugKeysOn(bool value) { mDebugKeysOn = value; }
+    // The developer keys: on from the start of a run that asks for them, switched by their key.
+    void TurnDebugKeysOn() { mDebugKeysOn = true; }
+    void ToggleDebugKeys() { mDebugKeysOn = !mDebugKeysOn; }
     [[nodiscard]] bool Initialised() const { return mInitialised; }
     [[nodiscard]] bool Running() const { return mRunning; }
     void SetRunning(bool value) { mRunning = value; }
@@ -29,6 +34,8 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetUnattended(bool value) { mUnattended = value; }
     void SetInitialised(bool value) { mInitialised = value; }
     void SetClosing(bool value) { mClosing = value; }
     void SetUnwindLoops(bool value) { mUnwindLoops = value; }

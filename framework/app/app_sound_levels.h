@@ -10,6 +10,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class MusicInterface;
 class SoundManager;
 class TuloAppBase;
@@ -54,9 +56,6 @@ public:
     [[nodiscard]] std::int32_t MuteCount() const { return mMuteCount; }
     void SetMuteCount(std::int32_t value) { mMuteCount = value; }
     [[nodiscard]] std::int32_t AutoMuteCount() const { return mAutoMuteCount; }
-    void SetAutoMuteCount(std::int32_t value) { mAutoMuteCount = value; }
-    // A run without sound devices (see MakeMusicInterface).
-    void SetNoSound(bool value) { mNoSound = value; }
     // The sound manager and the music interface (null before StartSound and without them); a
     // test or the close-down puts others (or none) in their place.
     [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager.get(); }
@@ -65,6 +64,11 @@ public:
     void SetMusicInterface(std::unique_ptr<MusicInterface> music);
 
 private:
+    friend struct testing::AppPartsAccess;
+    void SetAutoMuteCount(std::int32_t value) { mAutoMuteCount = value; }
+    // A run without sound devices (see MakeMusicInterface).
+    void SetNoSound(bool value) { mNoSound = value; }
+
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
     std::int32_t mMuteCount = 0;

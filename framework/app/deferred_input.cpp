@@ -155,7 +155,7 @@ bool TuloAppBase::HandleKeyDown(const InputEvent& input)
         ClearKeyStates();
         return true;
     case DeveloperKeyAction::switch_developer_keys:
-        mRunState.SetDebugKeysOn(!mRunState.DebugKeysOn());
+        mRunState.ToggleDebugKeys();
         return true;
     case DeveloperKeyAction::close_window:
         return true;  // the window procedure handed it to the system, which closes the window

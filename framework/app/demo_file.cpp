@@ -152,15 +152,15 @@ bool AppDemo::LoadDemoFile(std::string* error)
         return fail(std::string(kInvalidDemo) + " " + mFileName + ": its format version " + std::to_string(version) +
                     " is not one this program reads (" + std::to_string(kDemoOldestFormatVersion) + " to " +
                     std::to_string(kDemoFormatVersion) + ")");
-    mApp.Product().SetRandomSeed(seed);
-    SeedRandom(mApp.Product().RandomSeed());
+    mApp.Product().mRandomSeed = seed;
+    SeedRandom(mApp.Product().mRandomSeed);
 
     const std::uint8_t* text = nullptr;
     versionLength = std::min<std::uint32_t>(versionLength, kLongestVersionText);
     if (!in.Read(versionLength, &text))
         return fail(kInvalidDemo);
     const std::string recordedVersion(reinterpret_cast<const char*>(text), versionLength);
-    if (recordedVersion != mApp.Product().ProductVersion())
+    if (recordedVersion != mApp.Product().mProductVersion)
         return fail("This demo file appears to be for '" + recordedVersion + "'");
 
     if (version >= 2) {
@@ -208,11 +208,11 @@ void AppDemo::SaveDemoFile()
     PutLe32(out, kDemoSignature);
     PutLe32(out, kDemoFormatVersion);
     const AppProduct& product = mApp.Product();
-    PutLe32(out, product.RandomSeed());
-    const std::size_t versionLength = std::min<std::size_t>(product.ProductVersion().size(), 0xFFFF);
+    PutLe32(out, product.mRandomSeed);
+    const std::size_t versionLength = std::min<std::size_t>(product.mProductVersion.size(), 0xFFFF);
     out.push_back(static_cast<std::uint8_t>(versionLength));
     out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
-    out.insert(out.end(), product.ProductVersion().begin(), product.ProductVersion().begin() + versionLength);
+    out.insert(out.end(), product.mProductVersion.begin(), product.mProductVersion.begin() + versionLength);
     // The stream ends with a record stamped with the demo's length, so a reader can tell a
     // whole stream from a cut one: the close-down's records when it made any, else a filler.
     if (mLastRecordUpdate != mApp.Timing().UpdateCount() || mBuffer.DataBitSize() == 0) {

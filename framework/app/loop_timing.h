@@ -11,6 +11,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 // Where one pass of the loop step stands: pumping messages, demo records and queued input; an
 // update is due or running; the fractional updates after one; the step is done.
 enum class StepState : std::int32_t { pump = 0, update = 1, finishing_update = 2, done = 3 };
@@ -18,7 +20,6 @@ enum class StepState : std::int32_t { pump = 0, update = 1, finishing_update = 2
 class AppTiming {
 public:
     [[nodiscard]] std::int32_t FrameTime() const { return mFrameTime; }
-    void SetFrameTime(std::int32_t value) { mFrameTime = value; }
     [[nodiscard]] double UpdateMultiplier() const { return mUpdateMultiplier; }
     void SetUpdateMultiplier(double value) { mUpdateMultiplier = value; }
     [[nodiscard]] bool Paused() const { return mPaused; }
@@ -30,7 +31,6 @@ public:
     [[nodiscard]] StepState Step() const { return mStepState; }
     void SetStepState(StepState value) { mStepState = value; }
     [[nodiscard]] std::int32_t LoopDepth() const { return mLoopDepth; }
-    void SetLoopDepth(std::int32_t value) { mLoopDepth = value; }
     [[nodiscard]] std::int32_t UpdatesSinceDraw() const { return mUpdatesSinceDraw; }
     [[nodiscard]] bool HadUpdate() const { return mHadUpdate; }
     void SetHadUpdate(bool value) { mHadUpdate = value; }
@@ -43,14 +43,14 @@ public:
     [[nodiscard]] bool ForcePresent() const { return mForcePresent; }
     void SetForcePresent(bool value) { mForcePresent = value; }
     [[nodiscard]] std::int32_t UpdateCount() const { return mUpdateCount; }
-    void SetUpdateCount(std::int32_t value) { mUpdateCount = value; }
     [[nodiscard]] std::int32_t SleepCount() const { return mSleepCount; }
     [[nodiscard]] std::int32_t DrawTime() const { return mDrawTime; }
     [[nodiscard]] std::int32_t ScreenBltTime() const { return mScreenBltTime; }
     [[nodiscard]] std::int32_t RefreshRate() const { return mRefreshRate.load(); }
     void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
     [[nodiscard]] bool VSyncUpdates() const { return mVSyncUpdates; }
-    void SetVSyncUpdates(bool value) { mVSyncUpdates = value; }
+    // Updates keep to the display's refresh, one or more a frame, while it proves steady.
+    void LockUpdatesToRefresh() { mVSyncUpdates = true; }
     [[nodiscard]] bool VSyncBroken() const { return mVSyncBroken; }
     void SetVSyncBroken(bool value) { mVSyncBroken = value; }
     [[nodiscard]] bool WaitForVSync() const { return mWaitForVSync; }
@@ -75,7 +75,6 @@ public:
         mWaitForVSync = pacing.wait;
     }
     [[nodiscard]] bool SoftVSyncWait() const { return mSoftVSyncWait; }
-    void SetSoftVSyncWait(bool value) { mSoftVSyncWait = value; }
     [[nodiscard]] std::uint32_t NextDrawTick() const { return mNextDrawTick.load(); }
     void SetNextDrawTick(std::uint32_t value) { mNextDrawTick.store(value); }
     [[nodiscard]] std::int32_t DrawCount() const { return mDrawCount.load(); }
@@ -113,6 +112,11 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetFrameTime(std::int32_t value) { mFrameTime = value; }
+    void SetLoopDepth(std::int32_t value) { mLoopDepth = value; }
+    void SetSoftVSyncWait(bool value) { mSoftVSyncWait = value; }
+    void SetUpdateCount(std::int32_t value) { mUpdateCount = value; }
     void SetPendingTime(double value) { mPendingTime = value; }
     void SetLastTimeCheck(std::uint32_t value) { mLastTimeCheck = value; }
     void SetNoCatchUpTime(std::int32_t value) { mNoCatchUpTime = value; }

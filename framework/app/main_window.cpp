@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <optional>
 
 namespace Tulo {
@@ -58,6 +59,22 @@ SaverInput SaverInputOf(const InputEvent& input)
 }
 
 }  // namespace
+
+void TuloAppBase::TitleWindow(std::u16string title)
+{
+    mWindowState.SetWindowTitle(std::move(title));
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->set_window_title(mWindowState.MainWindow(), mWindowState.WindowTitle());
+}
+
+int TuloAppBase::StartDisplayOn(platform::WindowHandle window, platform::DisplayDevice* device,
+                                platform::Direct3DDevice* device3D, bool use3D)
+{
+    mWindowState.SetMainWindow(window);
+    mDisplayModes.SetDisplay(std::make_unique<DDInterface>(&mDisplayHost, device, device3D));
+    mDisplayModes.Display()->mIs3D = use3D;
+    return mDisplayModes.InitDisplay();
+}
 
 void TuloAppBase::MakeMainWindow()
 {

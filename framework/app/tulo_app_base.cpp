@@ -97,8 +97,8 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mWidgetManager->mWidth = mWindowState.Width();
     mWidgetManager->mHeight = mWindowState.Height();
     const std::string program = platform::executable_path();
-    mProduct.SetProductVersion(ReadProductVersion(program));
-    mProduct.SetWorkingFolder(PathFolder(program, false));
+    mProduct.mProductVersion = ReadProductVersion(program);
+    mProduct.mWorkingFolder = PathFolder(program, false);
     mTiming.SetStartTick(Now());
     mTiming.SetLastTimeCheck(mTiming.StartTick());  // the loop's time accounting starts now
     mWindowState.SetAspectRatio(Fraction(4, 3));
@@ -179,7 +179,7 @@ void TuloAppBase::CloseDown()
     if (mWindowState.MainWindow() != platform::no_window)
         mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
     RestoreDesktopWindows();
-    if (mProduct.SettingsRead())
+    if (mProduct.mSettingsRead)
         SaveSettings();
     mSettings.FlushRegistry();
 }
@@ -197,8 +197,8 @@ std::string TuloAppBase::DescribeRun()
 {
     const std::uint32_t seconds = (Now() - mTiming.StartTick()) / 1000;
     std::string text;
-    text += "Product: " + mProduct.ProductName() + "\r\n";
-    text += "Version: " + mProduct.ProductVersion() + "\r\n";
+    text += "Product: " + mProduct.mProductName + "\r\n";
+    text += "Version: " + mProduct.mProductVersion + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
     text += std::string("Fullscreen: ") + (mWindowState.Windowed() ? "No" : "Yes") + "\r\n";
     text += "Primary ThreadId: " + FormatText("%X", mRunState.MainThreadId()) + "\r\n";

@@ -12,8 +12,9 @@
 // screen captures), Dialogs() (dialogs by id, its own modal boxes, web pages), Demo() (recording
 // and playback), Timing(), Window(), Product() (names and the text table), RunState(),
 // Loading() (the loading and cursor threads) and Settings() (the settings store and the command
-// line). Each part keeps its state private behind its methods; what the parts ask of the object
-// in turn is public and listed together.
+// line). Each part keeps its state private behind its methods, but for Product(), plain data the
+// program that makes the application fills; what the parts ask of the object in turn is public
+// and listed together.
 
 #include "framework/util/buffer.h"
 #include "framework/app/app_dialogs.h"
@@ -146,9 +147,17 @@ public:
     virtual void MainWindowInput(const InputEvent& input);
     // An event of the window system, to the half it belongs to.
     void DispatchWindowEvent(const platform::WindowEvent& event);
+    // The main window's title: the windows made from now on carry it, and the one that stands
+    // shows it at once.
+    void TitleWindow(std::u16string title);
 
     // --- display mode and cursors (display_modes.cpp) ---
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);
+    // A display on a window and devices of the caller's own, for a tool that runs no Initialise:
+    // the window becomes the main window and the display starts on it, in 3D or not; a display
+    // result code.
+    int StartDisplayOn(platform::WindowHandle window, platform::DisplayDevice* device, platform::Direct3DDevice* device3D,
+                       bool use3D);
     [[nodiscard]] bool IsDisplay3D() const;
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mDisplayModes.CursorKind(); }
@@ -187,6 +196,7 @@ public:
     [[nodiscard]] AppWindow& Window() { return mWindowState; }
     [[nodiscard]] const AppWindow& Window() const { return mWindowState; }
     [[nodiscard]] AppProduct& Product() { return mProduct; }
+    [[nodiscard]] const AppProduct& Product() const { return mProduct; }
     [[nodiscard]] AppRunState& RunState() { return mRunState; }
     [[nodiscard]] const AppRunState& RunState() const { return mRunState; }
     [[nodiscard]] AppLoading& Loading() { return mLoading; }
@@ -325,7 +335,7 @@ protected:
     virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
     virtual void OnCloseDown() {}
     // The product version of a program file: empty, as Linux program files carry no version
-    // resource (the game sets mProduct.ProductVersion() from its own data).
+    // resource (the game names its version in Product()).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
     // Gives the desktop its display mode back when the program changed it (full screen).
     void RestoreDesktopWindows();

@@ -66,7 +66,7 @@ std::string MadeAbsolute(const std::string& name)
 void AppSettings::GiveCommandLine(std::string commandLine)
 {
     mProcessCommandLine = std::move(commandLine);
-    mApp.Product().SetCommandLineRead(false);
+    mApp.Product().mCommandLineRead = false;
 }
 
 void AppSettings::ReadCommandLine()
@@ -86,7 +86,7 @@ void AppSettings::ReadCommandLine()
         if (space != std::string::npos)
             ParseCommandLineWords(line.substr(space + 1));
     }
-    mApp.Product().SetCommandLineRead(true);
+    mApp.Product().mCommandLineRead = true;
 }
 
 void AppSettings::ParseCommandLineWords(const std::string& text)
@@ -148,7 +148,7 @@ void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::stri
     } else if (name == "-screensaver") {
         mRunState.SetScreenSaverMode(true);
     } else if (name == "-changedir") {
-        mProduct.SetWorkingFolder(value);
+        mProduct.mWorkingFolder = value;
     } else {
         ShowFatalW(mProduct.GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                    platform::ansi_to_utf16(name));

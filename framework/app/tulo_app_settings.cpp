@@ -13,12 +13,12 @@ namespace Tulo {
 
 std::string AppSettings::RegistryFilePath() const
 {
-    return platform::registry_file_path(mApp.Product().RegistryKey());
+    return platform::registry_file_path(mApp.Product().mRegistryKey);
 }
 
 platform::RegistryStore* AppSettings::Registry()
 {
-    if (mApp.Product().RegistryKey().empty())
+    if (mApp.Product().mRegistryKey.empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -47,7 +47,7 @@ void AppSettings::FlushRegistry()
 
 bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mApp.Product().RegistryKey().empty())
+    if (mApp.Product().mRegistryKey.empty())
         return false;
     if (mApp.Demo().PlayingDemo()) {
         if (mApp.Demo().Stopped())
@@ -100,7 +100,7 @@ void AppSettings::DeleteRegValue(const std::string& name)
 
 bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mApp.Product().RegistryKey().empty() || !length)
+    if (mApp.Product().mRegistryKey.empty() || !length)
         return false;
     if (mApp.Demo().PlayingDemo())
         return ReadRegValueFromDemo(type, data, length);
@@ -185,9 +185,9 @@ bool AppSettings::ReadRegFlag(const std::string& name, bool* value)
 
 void TuloAppBase::LoadSettings()
 {
-    mProduct.SetSettingsRead(true);
-    mProduct.SetRegistryKey(platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.RegistryKey()))));
-    if (mProduct.RegistryKey().empty())
+    mProduct.mSettingsRead = true;
+    mProduct.mRegistryKey = platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
+    if (mProduct.mRegistryKey.empty())
         return;
     std::int32_t v = 0;
     if (mSettings.ReadRegInt("MusicVolume", &v))

@@ -40,7 +40,7 @@ std::string TuloAppBase::ProductDataFolder() const
     const std::string home = platform::user_data_home();
     if (home.empty())
         return {};
-    return home + "/" + mProduct.CompanyName() + "/" + mProduct.ProductName() + "/";
+    return home + "/" + mProduct.mCompanyName + "/" + mProduct.mProductName + "/";
 }
 
 void TuloAppBase::LockDataFolder()
@@ -49,7 +49,7 @@ void TuloAppBase::LockDataFolder()
         return;
     mMutex = std::make_unique<platform::NamedMutex>();
     const std::string folder = ProductDataFolder();
-    const std::string name = InstanceMutexName(mProduct.ProductName());
+    const std::string name = InstanceMutexName(mProduct.mProductName);
     const platform::NamedMutex::Result result = folder.empty() ? mMutex->create(name) : mMutex->create_in(folder, name);
     if (result == platform::NamedMutex::Result::already_exists)
         ExitIfRunningTwice();
@@ -70,12 +70,12 @@ void TuloAppBase::Initialise()
         if (!IsAbsoluteDemoName(mDemo.FileName()))
             mDemo.SetFileName(ApplicationDataFolder() + mDemo.FileName());
     }
-    if (!mProduct.CommandLineRead())
+    if (!mProduct.mCommandLineRead)
         mSettings.ReadCommandLine();
     if (mRunState.ScreenSaverMode())
-        mProduct.SetSingleInstance(false);
-    if (!OnInitQuery(mProduct.WorkingFolder()) && !mProduct.WorkingFolder().empty())
-        (void)platform::set_current_directory(mProduct.WorkingFolder());
+        mProduct.mSingleInstance = false;
+    if (!OnInitQuery(mProduct.mWorkingFolder) && !mProduct.mWorkingFolder.empty())
+        (void)platform::set_current_directory(mProduct.mWorkingFolder);
 
     // The pack layer over the data in the current folder, with "main.pak" when it is there.
     if (!kovra::registered_pak_interface())
@@ -87,8 +87,8 @@ void TuloAppBase::Initialise()
     // Runs with other data folders (other users, tests) share no file and may run side by side.
     LockDataFolder();
 
-    mProduct.SetRandomSeed(Now());
-    SeedRandom(mProduct.RandomSeed());
+    mProduct.mRandomSeed = Now();
+    SeedRandom(mProduct.mRandomSeed);
     if (mDemo.PlayingDemo()) {
         std::string error;
         if (!mDemo.LoadDemoFile(&error)) {
@@ -103,7 +103,7 @@ void TuloAppBase::Initialise()
         kovra::remove_stale_temporary(mDemo.FileName());  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
-    platform::srand(mProduct.RandomSeed());
+    platform::srand(mProduct.mRandomSeed);
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
@@ -141,16 +141,16 @@ void TuloAppBase::ExitIfRunningTwice()
 {
     // FIXME: the running instance is not brought to the front: windows of another process
     // cannot be sent a message here. So this start did not show the game: it ends as failed.
-    if (!mProduct.SingleInstance())
+    if (!mProduct.mSingleInstance)
         return;
-    kovra::error_log << "another " << mProduct.ProductName() << " is running with the data folder \""
+    kovra::error_log << "another " << mProduct.mProductName << " is running with the data folder \""
                      << ProductDataFolder() << "\": this start ends" << std::endl;
     ExitNow(kExitRunningTwice);
 }
 
 void TuloAppBase::ExitIfUnlockable(const std::string& why)
 {
-    kovra::error_log << "the data folder \"" << ProductDataFolder() << "\" of " << mProduct.ProductName()
+    kovra::error_log << "the data folder \"" << ProductDataFolder() << "\" of " << mProduct.mProductName
                      << " cannot be locked: " << why << ": this start ends" << std::endl;
     ExitNow(kExitUnlockable);
 }

@@ -18,6 +18,8 @@
 
 namespace Tulo {
 
+namespace testing { struct AppPartsAccess; }
+
 class AppWindow {
 public:
     // The main window and the hidden message window (null: none yet); the notice message.
@@ -31,7 +33,6 @@ public:
     // The title bar: the product's prefix and the title.
     [[nodiscard]] const std::string& TitlePrefix() const { return mTitlePrefix; }
     [[nodiscard]] const std::u16string& WindowTitle() const { return mWindowTitle; }
-    void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
 
     // The client area: size in pixels, the full-screen colour depth and aspect ratio, where the
     // window should stand, and the game area the display fills inside it.
@@ -70,7 +71,6 @@ public:
     [[nodiscard]] bool Minimized() const { return mMinimized; }
     void SetMinimized(bool value) { mMinimized = value; }
     [[nodiscard]] bool MuteWhenMinimized() const { return mMuteWhenMinimized; }
-    void SetMuteWhenMinimized(bool value) { mMuteWhenMinimized = value; }
     [[nodiscard]] bool FocusApplied() const { return mFocusApplied; }
     [[nodiscard]] bool MouseInWindow() const { return mMouseInWindow; }
     void SetMouseInWindow(bool value) { mMouseInWindow = value; }
@@ -93,6 +93,9 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend struct testing::AppPartsAccess;
+    void SetMuteWhenMinimized(bool value) { mMuteWhenMinimized = value; }
+    void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
     void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }
     void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
     void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }

@@ -118,8 +118,8 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
             attachment = extra;
             form.attach = true;
         }
-        form.product = app->Product().ProductName();
-        form.version = app->Product().ProductVersion();
+        form.product = app->Product().mProductName;
+        form.version = app->Product().mProductVersion;
         app->AddCrashReportFields(form.extraFields);
         platform::crash_report_progress();
         app->HideAndSilence();

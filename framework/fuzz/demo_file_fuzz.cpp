@@ -3,6 +3,7 @@
 // values, file reads, registry reads, the display mode), in an order the input's bytes choose.
 // One application serves every run; only its demo state starts afresh.
 
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 
 #include "base/fuzz/quiet_logs.h"
@@ -17,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { RunState().SetShutdown(true); }
+    void CloseDown() override { Tulo::testing::AppPartsAccess::SetShutdown(*this, true); }
 
 protected:
     void WidgetMarkAllDirty() override {}
@@ -73,24 +74,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DemoFuzzApp& app = r.app;
     r.file.assign(data, size);
     app.Demo().Reset();  // each input starts from the demo state of a fresh application
-    app.Demo().SetFileName(r.file.path());
-    app.Product().SetRegistryKey("Fuzz\\Demo");
-    app.Product().SetProductVersion({});
-    app.RunState().SetShutdown(false);
+    app.Product().mRegistryKey = "Fuzz\\Demo";
+    app.Product().mProductVersion = {};
+    Tulo::testing::AppPartsAccess::SetShutdown(app, false);
     std::string error;
-    if (!app.Demo().LoadDemoFile(&error))
+    if (!Tulo::testing::AppPartsAccess::PlayDemoFile(app, r.file.path(), &error))
         return 0;
-    app.Demo().SetPlayingDemo(true);
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
     // A stream found out of step ends the playback, as the program then ends with a message.
     for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().Damage().empty();
          ++update) {
-        app.Timing().SetUpdateCount(static_cast<std::int32_t>(update));
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app, static_cast<std::int32_t>(update));
         app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
             take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);
     }
-    app.Demo().SetPlayingDemo(false);
+    app.Demo().StopRecordingAndPlaying();
     return 0;
 }

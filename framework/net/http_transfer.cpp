@@ -155,7 +155,7 @@ void HTTPTransfer::PollTransferResult()
     mResult = demo.TakeByte();
     mContent = demo.TakeText();
     mLastRecordedResult = mResult;
-    app->Demo().SetNeedHeader(true);
+    app->Demo().DoneWithRecord();
     if (mResult != kInProgress)
         mBusy = false;
 }

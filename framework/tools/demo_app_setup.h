@@ -14,11 +14,11 @@ namespace Tulo {
 inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, const char* productName,
                          std::u16string title, int width, int height, MemoryImage& canvas)
 {
-    app.DisplayModes().SetDisplayDevices(display);
-    app.Product().SetCommandLineRead(true);
-    app.Product().SetProductName(productName);
-    app.Product().SetSingleInstance(false);
-    app.Window().SetWindowTitle(std::move(title));
+    app.DisplayModes().UseDisplayDevices(display);
+    app.Product().mCommandLineRead = true;
+    app.Product().mProductName = productName;
+    app.Product().mSingleInstance = false;
+    app.TitleWindow(std::move(title));
     app.Window().SizeDrawingArea(width, height);
     canvas.SetSize(width, height);
     canvas.ClearToTransparent();

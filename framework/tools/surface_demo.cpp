@@ -37,10 +37,9 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     platform::SoftwareDirect3DDevice device3D;
     Tulo::TuloAppBase app(host.services);
     app.Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
-    app.Window().SetMainWindow(host.windows.create_window(
-        {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true}));
-    app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D));
-    if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK) {
+    const platform::WindowHandle window = host.windows.create_window(
+        {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true});
+    if (app.StartDisplayOn(window, &device, &device3D, false) != Tulo::DDInterface::RESULT_OK) {
         std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().Display()->mErrorString.c_str());
         return false;
     }
@@ -62,8 +61,8 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        Product().SetProductName("KovraSurfaceDemo");
-        Window().SetWindowTitle(u"Kovra: surface images");
+        Product().mProductName = "KovraSurfaceDemo";
+        TitleWindow(u"Kovra: surface images");
         Window().SizeDrawingArea(Tulo::kSurfaceDemoWidth, Tulo::kSurfaceDemoHeight);
     }
 
@@ -86,7 +85,7 @@ int ShowInWindow(int seconds)
     }
     const auto display = platform::make_sdl_display_services(*services->windows);
     WindowDemo app(*services, seconds);
-    app.DisplayModes().SetDisplayDevices(display.get());
+    app.DisplayModes().UseDisplayDevices(display.get());
     app.Initialise();
     app.RunLoop();
     std::printf("screenshots go to %s_screenshots\n", Tulo::ApplicationDataFolder().c_str());

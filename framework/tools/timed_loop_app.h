@@ -12,7 +12,7 @@ public:
     // seconds 0: until the window is closed.
     TimedLoopApp(platform::Services& services, int seconds) : DemoAppBase(services), mSeconds(seconds)
     {
-        Product().SetCompanyName("Kovra");
+        Product().mCompanyName = "Kovra";
         Product().RunInsideAnotherProgram();
     }
     void StepOnce() override

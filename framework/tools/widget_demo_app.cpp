@@ -163,7 +163,7 @@ WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServ
     : DemoAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
     SetUpDemoApp(*this, display, "KovraWidgetDemo", u"Kovra: widgets", kWidth, kHeight, mCanvas);
-    Product().SetWorkingFolder({});
+    Product().mWorkingFolder = {};
 }
 
 WidgetDemoApp::~WidgetDemoApp()

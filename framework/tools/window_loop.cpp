@@ -42,11 +42,11 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        Product().SetProductName("KovraWindowLoop");
-        Window().SetWindowTitle(u"Kovra: main loop");
-        Product().SetSingleInstance(false);
-        DisplayModes().SetDisplayDevices(display);
-        DisplayModes().SetWidgetsDrawToDisplay(true);
+        Product().mProductName = "KovraWindowLoop";
+        TitleWindow(u"Kovra: main loop");
+        Product().mSingleInstance = false;
+        DisplayModes().UseDisplayDevices(display);
+        DisplayModes().DrawThroughWidgets();
     }
     ~LoopApp() override { GetWidgetManager()->DetachChild(&mBackdrop); }
 

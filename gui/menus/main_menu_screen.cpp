@@ -463,7 +463,7 @@ void MainMenuScreen::draw_version(Tulo::Graphics& g)
     Tulo::Font* font = common->font_at(main_path("/version/font"));
     if (!font)
         return;
-    const std::u16string version = widened(app->Product().ProductVersion());
+    const std::u16string version = widened(app->Product().mProductVersion);
     g.SetFont(font);
     g.SetColor(common->color(main_path("/version")));
     g.DrawString(version, screen_lx.value() - font->TextWidth(version), common->position(main_path("/version")).y());

@@ -29,11 +29,9 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
     Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
     app.Window().SizeDrawingArea(width, height);
-    app.Window().SetMainWindow(m_impl->host.windows.create_window(
-        {.title = u"scene", .client_width = width, .client_height = height, .visible = true}));
-    app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &m_impl->device, &m_impl->device3d));
-    app.DisplayModes().Display()->mIs3D = !software;
-    if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK)
+    const platform::WindowHandle window =
+        m_impl->host.windows.create_window({.title = u"scene", .client_width = width, .client_height = height, .visible = true});
+    if (app.StartDisplayOn(window, &m_impl->device, &m_impl->device3d, !software) != Tulo::DDInterface::RESULT_OK)
         throw Exception(("the display did not start: " + app.DisplayModes().Display()->mErrorString).c_str());
     // Objects at sub-pixel positions where the display draws in 3D, whole pixels in software.
     corvel::user_config().set("screen/@acceleration_3d", !software);

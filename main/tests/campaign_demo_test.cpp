@@ -29,6 +29,7 @@
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/testing/app_parts_access.h"
 #include "gui/testing/reference_image.h"
 #include "platform/testing/temp_dir.h"
 
@@ -85,8 +86,8 @@ std::string record_campaign_demo()
             met += kind + ", ";
         EXPECT_EQ(app.marks().size(), 4u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
         for (const auto& [name, step] : app.marks())
-            app.Demo().SetMarker(name, static_cast<std::int32_t>(step));
-        app.Demo().SetMarker("end", static_cast<std::int32_t>(steps));
+            Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), name, static_cast<std::int32_t>(step));
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "end", static_cast<std::int32_t>(steps));
     });
     const std::string bytes = testing::file_bytes(demo);
     return "# The whole game from a fresh user folder, as main/tests/campaign_demo_test.cpp says; remade by\n"

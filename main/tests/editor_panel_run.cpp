@@ -162,7 +162,7 @@ void run_with_cheating(GameAppOptions options, const TopScenario& scenario, bool
         play.done = [&finished](testing::ScriptedGamePlayer&) { return finished; };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.set_config_name(editor_run_config_name());
-        app.Product().SetWorkingFolder(dir.path().string());
+        app.Product().mWorkingFolder = dir.path().string();
         app.Initialise();
         app.RunLoop();
     }

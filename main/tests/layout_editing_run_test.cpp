@@ -107,7 +107,7 @@ EditedRun run(const fs::path& data, const Script& script)
         if (!fs::exists(fs::path(platform::executable_path()).parent_path() / "config" / (config_name() + ".cfg.xml")))
             written.emplace(config_name());
         GameApp app(host.services, display.get(), options);
-        app.Product().SetWorkingFolder(data.parent_path().string());
+        app.Product().mWorkingFolder = data.parent_path().string();
         app.set_config_name(config_name());
         app.Initialise();
         for (const auto& [at, input] : script)

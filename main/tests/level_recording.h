@@ -46,7 +46,7 @@ inline void play_scripted(const GameFolder& game, GameAppOptions options, Script
         const std::string config_name = test_config_name();
         const OwnConfigFiles config(config_name);
         ScriptedGamePlayer app(host, display.get(), options, std::move(play));
-        app.Product().SetWorkingFolder(game.path().string());
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(config_name);
         app.Settings().GiveCommandLine(demo.empty() ? std::string("kovra")
                                                     : "kovra -record -demofile=\"" + demo.string() + "\"");

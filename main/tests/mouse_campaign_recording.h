@@ -10,6 +10,7 @@
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_feature_tour.h"
 #include "main/tests/scripted_game_player.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ inline std::string record_mouse_campaign(const std::string& language, const std:
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
-            app.Demo().SetMarker(name, static_cast<std::int32_t>(step));
-        app.Demo().SetMarker("end", static_cast<std::int32_t>(steps));
+            Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), name, static_cast<std::int32_t>(step));
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "end", static_cast<std::int32_t>(steps));
     });
     const std::string bytes = file_bytes(demo);
     return heading + demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

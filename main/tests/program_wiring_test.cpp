@@ -132,7 +132,7 @@ public:
         fs::current_path(game.path());
         Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this test's home
         app = std::make_unique<kovra::game::GameApp>(host.services, display.get(), options);
-        app->Product().SetWorkingFolder(fs::current_path().string());
+        app->Product().mWorkingFolder = fs::current_path().string();
         app->set_config_name(kovra::game::testing::test_config_name());
         app->Initialise();
     }

@@ -9,6 +9,7 @@
 #include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_message_boxes.h"
@@ -68,9 +69,9 @@ public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetSingleInstance(false);
-        Loading().SetStartLoadingThread(false);
-        Product().SetProductName("KovraShellTest");
+        Product().mSingleInstance = false;
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
+        Product().mProductName = "KovraShellTest";
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -162,7 +163,7 @@ TEST_F(ShellAppTest, FirstRunKeepsTheDefaultsInMemoryAndTheUserFileInTheProductF
     ShellApp app(m_host, m_name);
     EXPECT_EQ(app.application_config_path(), application_file().string());
     EXPECT_EQ(app.application_config_override_path(),
-              (m_home / "config" / app.Product().CompanyName() / "KovraShellTest" / (m_name + ".cfg.xml")).string());
+              (m_home / "config" / app.Product().mCompanyName / "KovraShellTest" / (m_name + ".cfg.xml")).string());
     EXPECT_EQ(app.user_config_path(), user_file().string());
     app.Initialise();
     EXPECT_FALSE(fs::exists(application_file()));  // the program's folder is only read
@@ -309,10 +310,10 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     } installed(boxes);
     Tulo::testing::TwoColourWidget panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
-    app.DisplayModes().SetDisplayDevices(display.get());
+    app.DisplayModes().UseDisplayDevices(display.get());
     app.Window().SizeDrawingArea(160, 120);
     app.Initialise();
-    app.RunState().SetDebugKeysOn(true);
+    app.RunState().TurnDebugKeysOn();
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
     app.GetWidgetManager()->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so

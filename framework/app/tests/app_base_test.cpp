@@ -1,6 +1,7 @@
 #include "framework/testing/test_app.h"
 
 #include "framework/util/fraction.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -24,8 +25,8 @@ TEST(AppBase, DescribesTheRun)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Product().SetProductName("Kovra");
-    app.Product().SetProductVersion("1.2");
+    app.Product().mProductName = "Kovra";
+    app.Product().mProductVersion = "1.2";
     app.RunState().SetMainThreadId(0xABC);
     headless.clock.advance(3725 * 1000);
     EXPECT_EQ(app.DescribeRun(),
@@ -37,13 +38,13 @@ TEST(AppBase, LoadingFraction)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.0);
-    app.Loading().SetLoadingStarted(true);
-    app.Loading().SetLoadingSteps(4);
-    app.Loading().SetLoadingStepsDone(1);
+    Tulo::testing::AppPartsAccess::SetLoadingStarted(app.Loading(), true);
+    Tulo::testing::AppPartsAccess::SetLoadingSteps(app.Loading(), 4);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 1);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.25);
-    app.Loading().SetLoadingStepsDone(9);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 9);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
-    app.Loading().SetLoadingStepsDone(0);
+    Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 0);
     app.Loading().SetLoaded(true);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
 }
@@ -64,7 +65,7 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_OK", u""), u"OK");
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
         EXPECT_EQ(app.Product().GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
-        EXPECT_EQ(app.Product().StringTable().size(), 9u);  // eight defaults and the one set above
+        EXPECT_EQ(app.Product().mStringTable.size(), 9u);  // eight defaults and the one set above
         EXPECT_EQ(app.DisplayModes().MinVideoMemory(), 6);
         EXPECT_EQ(app.DisplayModes().RecommendedVideoMemory(), 14);
     }

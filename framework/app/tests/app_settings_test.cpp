@@ -1,4 +1,5 @@
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
@@ -28,7 +29,7 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
 {
     {
         TestApp app(headless);
-        app.Product().SetRegistryKey("Kovra\\Test");
+        app.Product().mRegistryKey = "Kovra\\Test";
         app.SoundLevels().SetMusicVolume(0.857);
         app.SoundLevels().SetSfxVolume(0.3);
         app.SoundLevels().SetMuteCount(1);
@@ -41,7 +42,7 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Test");
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
     EXPECT_DOUBLE_EQ(app.SoundLevels().MusicVolume(), 0.85);  // stored as whole percent
     EXPECT_DOUBLE_EQ(app.SoundLevels().SfxVolume(), 0.3);
@@ -56,7 +57,7 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
 TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 {
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Test");
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 1);
     app.SaveSettings();
@@ -69,7 +70,7 @@ TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
 {
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Empty");
+    app.Product().mRegistryKey = "Kovra\\Empty";
     app.LoadSettings();
     EXPECT_EQ(app.Window().PreferredX(), -1);
     EXPECT_EQ(app.Window().PreferredY(), -1);
@@ -84,9 +85,9 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {2, 1, 1}};
     for (const auto& c : cases) {
         TestApp app(headless);
-        app.Product().SetRegistryKey("Kovra\\Test");
+        app.Product().mRegistryKey = "Kovra\\Test";
         app.SoundLevels().SetMuteCount(c.mutes);
-        app.SoundLevels().SetAutoMuteCount(c.automatic);
+        Tulo::testing::AppPartsAccess::SetAutoMuteCount(app.SoundLevels(), c.automatic);
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
     }
@@ -107,16 +108,16 @@ TEST_F(SettingsFixture, EmptyRegistryKeyReadsAndWritesNothing)
 TEST_F(SettingsFixture, TheTextTableNamesTheRegistryKey)
 {
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Old");
+    app.Product().mRegistryKey = "Kovra\\Old";
     app.Product().SetString("RegistryKey", u"Kovra\\New");
     app.LoadSettings();
-    EXPECT_EQ(app.Product().RegistryKey(), "Kovra\\New");
+    EXPECT_EQ(app.Product().mRegistryKey, "Kovra\\New");
 }
 
 TEST_F(SettingsFixture, TypedReadsCheckTheValueKind)
 {
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Test");
+    app.Product().mRegistryKey = "Kovra\\Test";
     ASSERT_TRUE(app.Settings().WriteRegText("Test3D\\Card\\Name", "Radeon"));
     ASSERT_TRUE(app.Settings().WriteRegFlag("Is3D", true));
     std::int32_t number = 0;
@@ -145,12 +146,12 @@ TEST_F(SettingsFixture, CloseDownSavesOnceAndOnlyAfterLoading)
 {
     {
         TestApp app(headless);
-        app.Product().SetRegistryKey("Kovra\\Test");
+        app.Product().mRegistryKey = "Kovra\\Test";
         app.CloseDown();
         EXPECT_EQ(app.saves, 0);  // the settings were never read
     }
     TestApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Test");
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
     app.CloseDown();
     app.CloseDown();

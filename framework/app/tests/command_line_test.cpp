@@ -55,7 +55,7 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         app.Settings().GiveCommandLine(c.line);
         app.Settings().ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
-        EXPECT_TRUE(app.Product().CommandLineRead());
+        EXPECT_TRUE(app.Product().mCommandLineRead);
     }
 }
 
@@ -74,7 +74,7 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     app.ApplyCommandLineParam("-screensaver", "");
     EXPECT_TRUE(app.RunState().ScreenSaverMode());
     app.ApplyCommandLineParam("-changedir", "/somewhere");
-    EXPECT_EQ(app.Product().WorkingFolder(), "/somewhere");
+    EXPECT_EQ(app.Product().mWorkingFolder, "/somewhere");
 }
 
 TEST(CommandLine, NumberedDemosRollOver)

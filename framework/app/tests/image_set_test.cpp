@@ -14,6 +14,7 @@
 #include "framework/surface/dd_image.h"
 #include "framework/testing/png_reading.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/message_box.h"
 #include "platform/testing/scoped_environment.h"
@@ -61,9 +62,9 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.Product().SetRegistryKey("Kovra\\Images");
+        app.Product().mRegistryKey = "Kovra\\Images";
         app.Window().SizeDrawingArea(64, 48);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
         app.MakeMainWindow();
     }
     ~AppImages() override { Tulo::SetApplicationDataFolder(""); }
@@ -385,7 +386,7 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
     EXPECT_EQ(boxes.captions[1], "Mode Switch");
     EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
     app.DisplayModes().SetDisplay3D(false, true);
-    app.DisplayModes().SetMode3DChanged(false);
+    Tulo::testing::AppPartsAccess::SetMode3DChanged(app.DisplayModes(), false);
 }
 
 TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
@@ -414,7 +415,7 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         if (c.errorFree)
             app.DisplayModes().Display()->mTester = std::make_unique<Tulo::D3DTester>();
         app.DisplayModes().Display()->mIs3D = c.on;
-        app.DisplayModes().SetMode3DChanged(true);
+        Tulo::testing::AppPartsAccess::SetMode3DChanged(app.DisplayModes(), true);
         boxes.captions.clear();
         boxes.answer = c.answer;
         app.DisplayModes().ConfirmHardwareAcceleration();
@@ -427,7 +428,7 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         }
     }
     app.DisplayModes().Display()->mIs3D = false;
-    app.DisplayModes().SetMode3DChanged(false);
+    Tulo::testing::AppPartsAccess::SetMode3DChanged(app.DisplayModes(), false);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     cursor.AssignBits(red.data(), 8, 8, true);
     Tulo::testing::TestApp app(headless);
     app.Window().SizeDrawingArea(160, 120);
-    app.DisplayModes().SetDisplayDevices(displayServices.get());
+    app.DisplayModes().UseDisplayDevices(displayServices.get());
     app.MakeMainWindow();
     Tulo::DDInterface& display = *app.DisplayModes().Display();
     ASSERT_TRUE(display.SetCursorImage(&cursor));

@@ -1,4 +1,5 @@
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,7 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
 {
     RunningServices headless;
     TestApp app(headless);
-    app.Timing().SetVSyncUpdates(true);
+    app.Timing().LockUpdatesToRefresh();
     app.Window().SetFramedWindow(false);
     app.Timing().SetRefreshRate(100);
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.
@@ -175,12 +176,12 @@ TEST(MainLoop, ObjectDeletedLaterSurvivesUntilItsLoopLevelEnds)
     platform::HeadlessServices headless;
     TestApp app(headless);
     bool deleted = false;
-    app.Timing().SetLoopDepth(2);
+    Tulo::testing::AppPartsAccess::SetLoopDepth(app.Timing(), 2);
     app.DeleteWidgetLater(std::make_unique<Tracked>(deleted));
-    app.Timing().SetLoopDepth(3);  // a loop nested deeper still runs
+    Tulo::testing::AppPartsAccess::SetLoopDepth(app.Timing(), 3);  // a loop nested deeper still runs
     app.ProcessDeferredDeletes();
     EXPECT_FALSE(deleted);
-    app.Timing().SetLoopDepth(2);
+    Tulo::testing::AppPartsAccess::SetLoopDepth(app.Timing(), 2);
     app.ProcessDeferredDeletes();
     EXPECT_TRUE(deleted);
 }
@@ -210,18 +211,18 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.MakeMainWindow();
     // A recording whose loading finished at once and whose next record comes at the end.
     app.Demo().SetRecordingDemo(true);
-    app.Timing().SetUpdateCount(0);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     app.Demo().Stream().PutBits(0, 4 + 1);
     app.Demo().Stream().PutBits(9, 5);
-    app.Timing().SetUpdateCount(20005);
-    std::string name = app.Product().ProductName();
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 20005);
+    std::string name = app.Product().mProductName;
     app.Demo().SyncDemoText(name);
     app.Demo().SetRecordingDemo(false);
-    app.Timing().SetUpdateCount(0);
-    app.Demo().SetLastRecordUpdate(0);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
 
     app.Demo().SetPlayingDemo(true);
-    app.Demo().SetLength(20005);
+    Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20005);
     app.MainWindowInput(Tulo::InputEvent::typed(u'9').to(app.Window().MainWindow()));  // 5 seconds before the end
     app.ResetUpdateTimer(false);
     app.Demo().PlayDueDemoRecords();

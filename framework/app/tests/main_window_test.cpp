@@ -1,6 +1,7 @@
 #include "framework/testing/test_app.h"
 #include "framework/input/input_event.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -358,8 +359,8 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         TestApp app(headless);
         app.MakeMainWindow();
         app.Demo().SetPlayingDemo(true);
-        app.Demo().SetLength(20000);
-        app.Timing().SetUpdateCount(42);
+        Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20000);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 42);
         app.MainWindowInput(InputEvent::typed(static_cast<char16_t>(c.key)).to(app.Window().MainWindow()));
         EXPECT_DOUBLE_EQ(app.Timing().UpdateMultiplier(), c.multiplier);
         EXPECT_EQ(app.Timing().Paused(), c.paused);

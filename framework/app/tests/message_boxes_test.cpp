@@ -76,7 +76,8 @@ TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNo
         SCOPED_TRACE(c.name);
         BoxRun run;
         run.app.RunState().SetRunning(c.situation != Situation::before_the_loop);  // as while the loop runs
-        run.app.RunState().SetUnattended(c.situation == Situation::unattended);
+        if (c.situation == Situation::unattended)
+            run.app.RunState().RunUnattended();
         run.app.Demo().SetPlayingDemo(c.situation == Situation::demo_plays);
         const std::uint32_t start = run.host.clock.now_ms();
         // The first click misses the buttons, the second presses "YES".
@@ -105,7 +106,7 @@ TEST(MessageBoxesInProcess, TheLayersBoxIsTheirOwnAgainOnceTheApplicationIsGone)
         });
     {
         BoxRun run;
-        run.app.RunState().SetUnattended(true);
+        run.app.RunState().RunUnattended();
         EXPECT_EQ(platform::message_box("Saved", "Note", platform::mb_okcancel), platform::id_ok);
         EXPECT_TRUE(seen.empty());
     }

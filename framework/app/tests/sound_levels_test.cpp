@@ -5,6 +5,7 @@
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -19,7 +20,7 @@ public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetProductName("KovraSoundTest");
+        Product().mProductName = "KovraSoundTest";
     }
     // What the devices were last given.
     double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().GetSoundManager()).GetEffectsVolume(); }
@@ -48,8 +49,8 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
     EXPECT_EQ(app.MusicVolume(), 0.3);
 
     SoundApp silent(headless);
-    silent.SoundLevels().SetNoSound(true);
-    silent.Product().SetSingleInstance(false);
+    Tulo::testing::AppPartsAccess::SetNoSound(silent.SoundLevels(), true);
+    silent.Product().mSingleInstance = false;
     silent.Initialise();
     EXPECT_FALSE(silent.SoundLevels().GetSoundManager()->HasOutputDevice());
     EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().GetMusicInterface()), nullptr);
@@ -87,7 +88,7 @@ TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
 TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 {
     SoundApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\SoundTest");
+    app.Product().mRegistryKey = "Kovra\\SoundTest";
     app.Start();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::resize, platform::size_minimized).to(app.Window().MainWindow()));

@@ -16,7 +16,7 @@ public:
     explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         Product().RunInsideAnotherProgram();  // not the test program's arguments nor its folder
-        Product().SetProductName("KovraStartTest");
+        Product().mProductName = "KovraStartTest";
     }
     void ExitIfRunningTwice() override { ++second_instance; }
     int second_instance = 0;
@@ -27,17 +27,19 @@ using StartupFixture = Tulo::testing::StartUpFixture;
 TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
-    app.Product().SetRegistryKey("Kovra\\Start");
-    app.Window().SetWindowTitle(u"Kovra");
+    app.Product().mRegistryKey = "Kovra\\Start";
+    app.TitleWindow(u"Kovra");
     app.Initialise();
     EXPECT_TRUE(app.RunState().Initialised());
-    EXPECT_TRUE(app.Product().SettingsRead());
+    EXPECT_TRUE(app.Product().mSettingsRead);
     EXPECT_NE(app.Window().InvisibleWindow(), platform::no_window);
     ASSERT_NE(app.Window().MainWindow(), platform::no_window);
     EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra");
+    app.TitleWindow(u"Kovra: renamed");  // the standing window shows a new title at once
+    EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra: renamed");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.Demo().FileName(), (home / "data").string() + "/" + app.Product().CompanyName() + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.Demo().FileName(), (home / "data").string() + "/" + app.Product().mCompanyName + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
@@ -78,7 +80,7 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
-        app.Product().SetProductName("KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height));
+        app.Product().mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
         app.Window().SizeDrawingArea(c.width, c.height);
         app.Initialise();
         EXPECT_EQ(app.Window().Windowed(), c.windowed);

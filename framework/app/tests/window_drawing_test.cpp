@@ -6,6 +6,7 @@
 #include "framework/tools/timed_loop_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
@@ -20,10 +21,10 @@ class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
-        DisplayModes().SetDisplayDevices(display);
-        DisplayModes().SetWidgetsDrawToDisplay(true);
-        Product().SetSingleInstance(false);
-        Loading().SetStartLoadingThread(false);
+        DisplayModes().UseDisplayDevices(display);
+        DisplayModes().DrawThroughWidgets();
+        Product().mSingleInstance = false;
+        Tulo::testing::AppPartsAccess::SetStartLoadingThread(Loading(), false);
         Window().SizeDrawingArea(64, 48);
     }
     ~PaintingApp() override { GetWidgetManager()->DetachChild(&widget); }

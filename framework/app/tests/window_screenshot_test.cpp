@@ -41,9 +41,9 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
         ScreenshotApp app(*services);
-        app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
+        app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().SizeDrawingArea(64, 48);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().Display(), nullptr);
         Tulo::DDImage* screen = app.DisplayModes().Display()->GetFrameImage();

@@ -3,6 +3,7 @@
 
 #include "framework/testing/http_test_server.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include "platform/message_box.h"
 #include "platform/testing/temp_dir.h"
@@ -166,11 +167,11 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Product().SetProductName("Game");
-    app.Product().SetProductVersion("1.0");
+    app.Product().mProductName = "Game";
+    app.Product().mProductVersion = "1.0";
     app.Demo().SetRecordingDemo(true);
     app.Demo().SetFileName((dir / "run.dmo").string());
-    app.Timing().SetUpdateCount(7);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 7);
     std::ofstream(dir / "game.map") << " 0001:00000000       _main                      00401000 f   main.obj\n";
 
     CrashFault fault;

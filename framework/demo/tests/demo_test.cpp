@@ -1,6 +1,7 @@
 #include "framework/util/application_data_folder.h"
 #include "framework/demo/demo_records.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include "platform/random.h"
 #include "platform/testing/scoped_environment.h"
@@ -87,7 +88,7 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Demo().SetRecordingDemo(true);
-    app.Timing().SetUpdateCount(40);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 40);
     Send(app, Key(Tulo::InputKind::key_down, 'A'));
 
     Tulo::Buffer& b = app.Demo().Stream();
@@ -149,7 +150,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
 {
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
-        app.Timing().SetUpdateCount(update);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), update);
         app.Demo().PlayDueDemoRecords();
         switch (update) {
         case 0:
@@ -167,7 +168,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         case 22: Send(app, Tulo::InputEvent::wheel_turn(-240)); break;
         default: break;
         }
-        app.Timing().SetUpdateCount(update + 1);  // the update step
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), update + 1);  // the update step
         switch (update) {
         case 41: {
             std::string text = "clip board";
@@ -202,16 +203,16 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     {
         platform::HeadlessServices headless;
         InputLogApp app(headless);
-        app.Product().SetRegistryKey("Tester\\Demo");
-        app.Product().SetProductVersion("1.2.3");
+        app.Product().mRegistryKey = "Tester\\Demo";
+        app.Product().mProductVersion = "1.2.3";
         app.Demo().SetRecordingDemo(true);
         app.Demo().SetFileName(demo);
-        app.Product().SetRandomSeed(0xC0FFEE);
-        app.Demo().SetMarker("start", 0);
-        app.Demo().SetMarker("keys", 20);
+        app.Product().mRandomSeed = 0xC0FFEE;
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "start", 0);
+        Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "keys", 20);
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
-        app.Timing().SetUpdateCount(61);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 61);
         app.Demo().SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
@@ -224,13 +225,13 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     std::filesystem::remove_all(home / "Tester");
     platform::HeadlessServices headless;
     InputLogApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
-    app.Product().SetProductVersion("1.2.3");
+    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().mProductVersion = "1.2.3";
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetFileName(demo);
     std::string error;
     ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
-    EXPECT_EQ(app.Product().RandomSeed(), 0xC0FFEEu);
+    EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
     EXPECT_EQ(app.Demo().Length(), 61);
     EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
@@ -247,7 +248,7 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetStopped(true);
     bool flag = true;
@@ -265,7 +266,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().Stream();
     const auto header = [&](int id) {
         b.PutBits(0, 4);
@@ -296,7 +297,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().Stream();
     b.PutBits(0, 4);
     b.PutBits(0, 1);
@@ -333,7 +334,7 @@ TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetRegistryKey("Tester\\Demo");
+        app.Product().mRegistryKey = "Tester\\Demo";
         Tulo::Buffer& b = app.Demo().Stream();
         for (int i = 0; i < c.recorded; ++i) {
             b.PutBits(i == 0 ? kLength : 0, 4);
@@ -342,8 +343,8 @@ TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
             b.PutBits(1, 1);
         }
         app.Demo().SetPlayingDemo(true);
-        app.Demo().SetLength(kLength);
-        app.Timing().SetUpdateCount(c.askedAt);
+        Tulo::testing::AppPartsAccess::SetLength(app.Demo(), kLength);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), c.askedAt);
         app.RunState().SetShutdown(c.closing);
         std::vector<bool> results;
         for (std::size_t i = 0; i < c.results.size(); ++i)
@@ -455,7 +456,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         WriteBytes(path, c.bytes);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetProductVersion("1.0");
+        app.Product().mProductVersion = "1.0";
         app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
@@ -537,7 +538,7 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
         WriteBytes(path, b.Bytes());
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().SetProductVersion("1.0");
+        app.Product().mProductVersion = "1.0";
         app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
@@ -554,11 +555,11 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     WriteBytes(dir / "m.dmo", b.Bytes());
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().SetProductVersion("1.0");
+    app.Product().mProductVersion = "1.0";
     app.Demo().SetFileName((dir / "m.dmo").string());
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
-    EXPECT_EQ(app.Product().RandomSeed(), 77u);
+    EXPECT_EQ(app.Product().mRandomSeed, 77u);
 }
 
 TEST(DemoFile, NothingIsWrittenUnlessRecording)
@@ -588,8 +589,8 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         SCOPED_TRACE(c.text);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Demo().SetLength(20000);
-        app.Timing().SetFrameTime(c.frameTime);
+        Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20000);
+        Tulo::testing::AppPartsAccess::SetFrameTime(app.Timing(), c.frameTime);
         app.Demo().ApplyDemoJumpTime(c.text);
         EXPECT_EQ(app.Demo().JumpTarget(), c.target);
     }
@@ -600,8 +601,8 @@ public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         Product().RunInsideAnotherProgram();
-        Product().SetProductName("KovraDemoTest");
-        Product().SetProductVersion("2.0");
+        Product().mProductName = "KovraDemoTest";
+        Product().mProductVersion = "2.0";
     }
     void ExitIfRunningTwice() override {}
 };
@@ -630,7 +631,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         app.Demo().SetFileName(demo);
         app.Timing().SetRefreshRate(75);
         app.Initialise();
-        recordedSeed = app.Product().RandomSeed();
+        recordedSeed = app.Product().mRandomSeed;
         for (int i = 0; i < 5; ++i)
             recordedDraws.push_back(platform::rand());
     }
@@ -640,7 +641,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetFileName(demo);
     app.Initialise();
-    EXPECT_EQ(app.Product().RandomSeed(), recordedSeed);
+    EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());
@@ -717,13 +718,13 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     };
     platform::HeadlessServices headless;
     MuteLogApp app(headless);
-    app.Window().SetMuteWhenMinimized(false);  // a window without focus stays loud
+    Tulo::testing::AppPartsAccess::SetMuteWhenMinimized(app.Window(), false);  // a window without focus stays loud
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetLoadingDone(true);
-    app.Demo().SetLastRecordUpdate(1000000);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 1000000);
     app.Demo().SetJumpTarget(app.Timing().UpdateCount() + 5);
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
@@ -755,25 +756,25 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
     TestApp app(headless);
     app.Demo().SetRecordingDemo(true);
     PutLongRecord(app, Tulo::kDemoMinimized, true);
-    app.Timing().SetUpdateCount(1);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 1);
     PutLongRecord(app, Tulo::kDemoMinimized, false);
-    app.Timing().SetUpdateCount(2);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 2);
     PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
     app.Demo().SetRecordingDemo(false);
     app.Demo().SetPlayingDemo(true);
     app.Demo().Stream().RewindRead();
-    app.Demo().SetLastRecordUpdate(0);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
     app.Dialogs().SetOpeningWebPage(true);
-    app.Dialogs().SetWebPageURL("https://example.org/");
+    Tulo::testing::AppPartsAccess::SetWebPageURL(app.Dialogs(), "https://example.org/");
 
-    app.Timing().SetUpdateCount(0);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     app.Demo().PlayDueDemoRecords();
     EXPECT_GT(app.SoundLevels().AutoMuteCount(), 0);
-    app.Timing().SetUpdateCount(1);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 1);
     app.Demo().PlayDueDemoRecords();
     EXPECT_EQ(app.SoundLevels().AutoMuteCount(), 0);
     EXPECT_TRUE(app.Dialogs().OpeningWebPage());
-    app.Timing().SetUpdateCount(2);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 2);
     app.Demo().PlayDueDemoRecords();
     EXPECT_FALSE(app.Dialogs().OpeningWebPage());  // the page counts as opened
 }

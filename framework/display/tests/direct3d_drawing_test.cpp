@@ -194,7 +194,7 @@ TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheDisplayStillOpen)
 {
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
-    app.Product().SetRegistryKey("Kovra\\Test");
+    app.Product().mRegistryKey = "Kovra\\Test";
     const auto stored = [this] {
         char text[64] = {};
         std::uint32_t type = 0;

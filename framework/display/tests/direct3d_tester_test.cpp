@@ -3,6 +3,7 @@
 #include "framework/display/direct3d_tester.h"
 
 #include "framework/display/display_interface.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/display_test_fixture.h"
 #include "platform/registry_store.h"
 #include "platform/testing/scoped_environment.h"
@@ -24,8 +25,8 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
 
     Tester3DFixture()
     {
-        app.Product().SetRegistryKey("Kovra\\Test3D");
-        app.DisplayModes().SetAuto3D(true);
+        app.Product().mRegistryKey = "Kovra\\Test3D";
+        app.DisplayModes().LetThe3DTestDecide();
     }
     // A display started as the application starts it, with the 3D test deciding.
     int Start(DDInterface& d) { return d.Init(window, true); }
@@ -80,7 +81,7 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
     }
 
     // Other thresholds: the stored result does not apply, the test runs again.
-    app.DisplayModes().SetMinVideoMemory(32);
+    Tulo::testing::AppPartsAccess::SetMinVideoMemory(app.DisplayModes(), 32);
     DDInterface third{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
     EXPECT_TRUE(third.mTester->mFirstRun);
@@ -144,7 +145,7 @@ TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
 
 TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
 {
-    app.DisplayModes().SetAuto3D(false);
+    Tulo::testing::AppPartsAccess::SetAuto3D(app, false);
     app.DisplayModes().SetTest3D(false);
     DDInterface d{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);

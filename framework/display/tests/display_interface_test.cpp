@@ -1,4 +1,5 @@
 #include "framework/testing/display_test_fixture.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,7 @@ TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
 {
     app.Timing().SetWaitForVSync(true);
-    app.Timing().SetSoftVSyncWait(false);
+    Tulo::testing::AppPartsAccess::SetSoftVSyncWait(app.Timing(), false);
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
     PaintPattern(*display.GetFrameSurface());
     ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;  // the beam runs on the virtual clock
@@ -242,7 +243,7 @@ TEST_F(DisplayFixture, FullScreen2DSetsTheApplicationsMode)
     host.windows.set_screen({0, 0, 1280, 720});
     const auto fullScreen = FullScreenWindow();
     for (bool pageFlip : {true, false}) {
-        app.DisplayModes().SetPageFlip(pageFlip);
+        Tulo::testing::AppPartsAccess::SetPageFlip(app.DisplayModes(), pageFlip);
         ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
         EXPECT_FALSE(display.mIsAspectCorrected);
         EXPECT_EQ(display.mDisplayWidth, 160);

@@ -8,6 +8,7 @@
 #include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 
@@ -29,8 +30,9 @@ struct DisplayModes : ::testing::Test {
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
         app.Window().SizeDrawingArea(160, 120);
-        app.DisplayModes().SetDisplayDevices(displayServices.get());
-        app.DisplayModes().SetWidgetsDrawToDisplay(widgetsDrawToDisplay);
+        app.DisplayModes().UseDisplayDevices(displayServices.get());
+        if (widgetsDrawToDisplay)
+            app.DisplayModes().DrawThroughWidgets();
         app.MakeMainWindow();
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
@@ -233,7 +235,7 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);
 
-    app.DisplayModes().SetOverrideCursor(SystemCursor::size_we);
+    Tulo::testing::AppPartsAccess::SetOverrideCursor(app.DisplayModes(), SystemCursor::size_we);
     app.SetCursorKind(0);
     EXPECT_EQ(Cursor(), SystemCursor::size_we);
     app.DisplayModes().SetCursorImage(12, nullptr);

@@ -3,6 +3,7 @@
 #include "framework/demo/demo_records.h"
 #include "framework/testing/http_test_server.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
         server.hold_answer();
         HTTPTransfer transfer(&app);
-        app.Timing().SetUpdateCount(3);
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 3);
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/", kRequest);
         recordedId = transfer.TransferId();
         transfer.PollTransferResult();  // in progress: recorded with an empty body
@@ -153,10 +154,10 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     }
     Tulo::Buffer& b = app.Demo().Stream();
     b.RewindRead();
-    app.Demo().SetLastRecordUpdate(0);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
     for (const auto& [result, body] : {std::pair{2, std::string()}, std::pair{0, std::string("ok")}}) {
-        app.Demo().SetNeedHeader(true);
-        app.Timing().SetUpdateCount(3);
+        app.Demo().DoneWithRecord();
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 3);
         ASSERT_TRUE(app.Demo().PeekDemoRecord());
         EXPECT_EQ(app.Demo().RecordId(), Tulo::kDemoHttpResult);
         EXPECT_EQ(static_cast<std::uint32_t>(b.TakeInt32()), recordedId);
@@ -167,12 +168,12 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     // Playback: no thread, and only this transfer's record moves the result.
     app.Demo().SetRecordingDemo(false);
     app.Demo().SetPlayingDemo(true);
-    app.Timing().SetUpdateCount(0);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     HTTPTransfer transfer(&app);
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);
     b.Reset();
-    app.Demo().SetLastRecordUpdate(0);
-    app.Demo().SetNeedHeader(true);
+    Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
+    app.Demo().DoneWithRecord();
     const auto record = [&](std::uint32_t id, std::uint8_t result, const std::string& body) {
         b.PutBits(5, 4);
         b.PutBits(0, 1);
@@ -185,13 +186,13 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     record(transfer.TransferId(), HTTPTransfer::kFinished, "played");
     EXPECT_FALSE(transfer.IsThreadRunning());
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // not due yet
-    app.Timing().SetUpdateCount(5);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 5);
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // another transfer's record
-    app.Demo().SetNeedHeader(true);                                       // that transfer takes it
+    app.Demo().DoneWithRecord();                                       // that transfer takes it
     (void)b.TakeInt32();
     (void)b.TakeByte();
     (void)b.TakeText();
-    app.Timing().SetUpdateCount(10);
+    Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 10);
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kFinished);
     EXPECT_EQ(transfer.Content(), "played");
     EXPECT_FALSE(transfer.IsBusy());

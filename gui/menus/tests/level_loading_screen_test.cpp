@@ -6,6 +6,7 @@
 
 #include "base/config/config_store.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
 TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
 {
     LoadingFixture l(300);  // 300 steps of 1 ms: mostly still at work at the first tick
-    l.m.f.app.RunState().SetUnattended(true);
+    l.m.f.app.RunState().RunUnattended();
     l.clock.ms = 1999;
     l.m.f.tick();
     EXPECT_FALSE(l.screen->is_finished());
@@ -196,7 +197,7 @@ TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
     EXPECT_TRUE(l.screen->is_finished());
     EXPECT_EQ(l.screen->loaded(), l.screen->total());
     EXPECT_FALSE(l.screen->has_worker_thread());
-    l.m.f.app.RunState().SetUnattended(false);
+    Tulo::testing::AppPartsAccess::SetUnattended(l.m.f.app, false);
 }
 
 TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
@@ -210,7 +211,8 @@ TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)");
         Tulo::TuloAppBase& app = m.f.app;
         app.Timing().SetWaitForVSync(c.wait);
-        app.Timing().SetVSyncUpdates(c.usable);
+        if (c.usable)
+            app.Timing().LockUpdatesToRefresh();
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});
         m.push(screen);
         EXPECT_FALSE(app.Timing().WaitForVSync());

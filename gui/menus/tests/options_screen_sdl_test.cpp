@@ -44,7 +44,7 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         testing::MenusFixture m(services.get());
         auto& app = m.f.app;
         app.Window().SizeDrawingArea(320, 240);
-        app.DisplayModes().SetDisplayDevices(display.get());
+        app.DisplayModes().UseDisplayDevices(display.get());
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().Display(), nullptr);
         // What SDL says of the window after the display showed a frame.

@@ -43,12 +43,12 @@ struct OptionsFixture : MenusFixture {
     ~OptionsFixture()
     {
         f.app.DisplayModes().SetDisplay(nullptr);
-        f.app.DisplayModes().SetDisplayDevices(nullptr);
+        f.app.DisplayModes().UseDisplayDevices(nullptr);
     }
     void open_window()
     {
         f.app.Window().SizeDrawingArea(160, 120);
-        f.app.DisplayModes().SetDisplayDevices(display.get());
+        f.app.DisplayModes().UseDisplayDevices(display.get());
         f.app.MakeMainWindow();
     }
     std::shared_ptr<OptionsScreen> push_options()

@@ -180,12 +180,12 @@ TEST(KeyTables, F3OnTheBrushEffectEditorDoesOneThing)
         return witness.Found(platform::vk_f3);
     };
 
-    f.app.RunState().SetDebugKeysOn(true);
+    f.app.RunState().TurnDebugKeysOn();
     EXPECT_EQ(press_f3(), std::vector<std::string>{"toggle the frame-rate overlay"});
     EXPECT_TRUE(f.app.Timing().ShowPerfOverlay());
     EXPECT_TRUE(editor->brush_effect().track().positions.empty());
 
-    f.app.RunState().SetDebugKeysOn(false);
+    f.app.RunState().ToggleDebugKeys();
     EXPECT_EQ(press_f3(), std::vector<std::string>{"load the recording"});
     EXPECT_TRUE(f.app.Timing().ShowPerfOverlay());
     EXPECT_FALSE(editor->brush_effect().track().positions.empty());
