@@ -32,6 +32,8 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "corvel/utils/app_host.h"
+
+#include "framework/app/loop_pause.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/util/application_data_folder.h"
 #include "framework/display/display_interface.h"
@@ -460,17 +462,25 @@ void GameApp::start_asked_mini_game()
 bool GameApp::PumpStep(bool* updated)
 {
     bool did_update = false;
+    const Tulo::StepState before = Timing().Step();
+    const std::int32_t draws = Timing().DrawCount();
     const bool result = corvel::App::PumpStep(&did_update);
     if (updated)
         *updated = did_update;
     // Between passes the loop sleeps until the next update is due, when the timed step said how
-    // long that is, else a millisecond: a pass a millisecond costs a core a tenth of its time in
-    // waking alone. On a virtual clock, where sleeping costs nothing, the passes stay a
-    // millisecond apart: a headless run's scripts and pictures are timed in its steps, which
-    // the loop's passes pace.
-    const std::uint32_t wait = Timing().TakeIdleWait();
-    if (!did_update)
-        mServices.clock->sleep_ms(mServices.clock->real_time() ? std::max<std::uint32_t>(wait, 1) : 1);
+    // long that is: a pass a millisecond costs a core a tenth of its time in waking alone.
+    Tulo::PassWork work = Tulo::PassWork::idle;
+    if (did_update)
+        work = Tulo::PassWork::updated;
+    else if ((before == Tulo::StepState::done || before == Tulo::StepState::pump) && Timing().Step() == Tulo::StepState::update)
+        work = Tulo::PassWork::pumped;  // all input taken: the update check follows
+    else if (before == Tulo::StepState::finishing_update)
+        work = Tulo::PassWork::finished_update;
+    else if (Timing().DrawCount() != draws)
+        work = Tulo::PassWork::drew;
+    const std::uint32_t pause = Tulo::PauseAfterPass(mServices.clock->real_time(), work, Timing().TakeIdleWait());
+    if (pause > 0)
+        mServices.clock->sleep_ms(pause);
     return result;
 }
 

@@ -68,7 +68,7 @@ HResult DisplayDevice::create_surface(const SurfaceDesc& desc, std::shared_ptr<S
     auto primary = std::make_shared<Surface>(area.width(), area.height(), format, desc.caps);
     if (flipping)
         primary->attach_back_buffer(std::make_shared<Surface>(area.width(), area.height(), format, surface_back_buffer | (desc.caps & surface_3d_device)));
-    primary->set_change_listener([this](const Surface& shown, const SurfaceRect& changed) { show(shown, changed); });
+    primary->set_change_listener([this](const Surface& shown, std::span<const SurfaceRect> changed) { show(shown, changed); });
     m_primary = primary;
     out = std::move(primary);
     return dd_ok;

@@ -59,8 +59,8 @@ protected:
     [[nodiscard]] virtual PixelFormat desktop_format() const = 0;
     // Whether a full-screen mode is possible here.
     [[nodiscard]] virtual bool accepts_mode(int width, int height, int bits_per_pixel) const = 0;
-    // The primary's area changed: show it.
-    virtual void show(const Surface& primary, const SurfaceRect& changed) = 0;
+    // The primary's rectangles changed (none: a present that changed nothing): show them.
+    virtual void show(const Surface& primary, std::span<const SurfaceRect> changed) = 0;
 
 private:
     WindowSystem& m_windows;

@@ -268,8 +268,24 @@ HResult Surface::flip()
 void Surface::changed(const SurfaceRect& area)
 {
     ++m_version;
-    if (m_listener)
-        m_listener(*this, area);
+    if (m_holding)
+        m_held.push_back(area);
+    else if (m_listener)
+        m_listener(*this, std::span<const SurfaceRect>(&area, 1));
+}
+
+void Surface::hold_changes()
+{
+    m_holding = true;
+    m_held.clear();
+}
+
+void Surface::release_changes()
+{
+    m_holding = false;
+    if (m_listener && !m_held.empty())
+        m_listener(*this, m_held);
+    m_held.clear();
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -110,15 +111,20 @@ public:
     // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
     [[nodiscard]] std::uint32_t version() const { return m_version; }
 
-    // Tells the listener, with an empty rectangle, that a present found nothing to change, so a
+    // Tells the listener, with no rectangle, that a present found nothing to change, so a
     // back-end that counts presents still hears of it.
     void notify_unchanged() const
     {
         if (m_listener)
-            m_listener(*this, SurfaceRect{});
+            m_listener(*this, {});
     }
+    // The changes made until release_changes reach the listener once, as the rectangles they
+    // touched (none: it hears nothing), so that a present of several parts is shown once.
+    void hold_changes();
+    void release_changes();
 
-    using ChangeListener = std::function<void(const Surface&, const SurfaceRect&)>;
+    // Hears each change (one rectangle), or the rectangles of changes held together.
+    using ChangeListener = std::function<void(const Surface&, std::span<const SurfaceRect>)>;
     void set_change_listener(ChangeListener listener) { m_listener = std::move(listener); }
 
 private:
@@ -138,6 +144,8 @@ private:
     bool m_lost = false;
     std::uint32_t m_version = 0;
     ChangeListener m_listener;
+    bool m_holding = false;
+    std::vector<SurfaceRect> m_held;
 };
 
 [[nodiscard]] SurfaceRect intersect(const SurfaceRect& a, const SurfaceRect& b);

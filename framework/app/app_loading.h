@@ -4,7 +4,10 @@
 // application.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace Tulo {
@@ -48,6 +51,13 @@ public:
     [[nodiscard]] bool CursorThreadStopAsked() const { return mCursorThreadStop.load(); }
     // Waits for the cursor thread once it was told to end (the run is shut down).
     void JoinCursorThread();
+    // Ends the cursor thread's wait at once (the pointer moved, or the thread is to end).
+    void WakeCursorThread();
+    // The cursor thread: waits for a WakeCursorThread, at most `most`.
+    void WaitForCursorWake(std::chrono::milliseconds most);
+    // The tick count of the main loop's last pass over the window's events (any thread).
+    [[nodiscard]] std::uint32_t LastPumpTick() const { return mLastPumpTick.load(); }
+    void SetLastPumpTick(std::uint32_t tick) { mLastPumpTick.store(tick); }
 
 private:
     // Only the application changes these, as it runs.
@@ -72,6 +82,10 @@ private:
     std::atomic<bool> mCursorThreadStop{false};     // read by the cursor thread
     std::thread mLoadingThread;
     std::thread mCursorThread;
+    std::mutex mCursorWakeMutex;
+    std::condition_variable mCursorWake;
+    bool mCursorWoken = false;  // under mCursorWakeMutex
+    std::atomic<std::uint32_t> mLastPumpTick{0};
 
     TuloAppBase& mApp;
 };

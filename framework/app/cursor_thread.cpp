@@ -1,6 +1,8 @@
 // The cursor thread of the application: it follows the mouse (or the demo's recorded mouse)
-// every 10 ms and, when frames are slow, asks for the display's software cursor to be moved
-// before the next frame (the main loop draws it: the window belongs to the main thread).
+// and, when frames are slow, asks for the display's software cursor to be moved before the next
+// frame (the main loop draws it: the window belongs to the main thread). While the main loop
+// takes the window's events it wakes the thread when the pointer moves; otherwise (a stalled
+// loop, a demo's pointer, a virtual clock) the thread looks every 10 ms.
 #include "framework/app/cursor_thread.h"
 
 #include "framework/app/tulo_app_base.h"
@@ -11,13 +13,35 @@ namespace Tulo {
 
 void AppLoading::JoinCursorThread()
 {
+    WakeCursorThread();
     if (mCursorThread.joinable())
         mCursorThread.join();
+}
+
+void AppLoading::WakeCursorThread()
+{
+    {
+        const std::lock_guard lock(mCursorWakeMutex);
+        mCursorWoken = true;
+    }
+    mCursorWake.notify_one();
+}
+
+void AppLoading::WaitForCursorWake(std::chrono::milliseconds most)
+{
+    std::unique_lock lock(mCursorWakeMutex);
+    mCursorWake.wait_for(lock, most, [this] { return mCursorWoken; });
+    mCursorWoken = false;
 }
 
 namespace {
 constexpr auto kCursorPass = std::chrono::milliseconds(10);
 constexpr std::uint32_t kPresentSlackMs = 5;
+// A main loop that has not taken the window's events for this long is stalled: the thread
+// follows the pointer by looking. Waiting for a wake, it looks again after kWakeWait all the
+// same, to see a stall that began meanwhile.
+constexpr std::uint32_t kStalledLoopMs = 50;
+constexpr auto kWakeWait = std::chrono::milliseconds(50);
 }  // namespace
 
 CursorUpdate DecideCursorUpdate(bool moved, std::uint32_t now, std::uint32_t nextDrawTick, std::uint32_t msPerRefresh)
@@ -43,6 +67,7 @@ void AppLoading::StartCursorThread()
 void AppLoading::StopCursorThread()
 {
     mCursorThreadStop = true;
+    WakeCursorThread();
     if (mCursorThread.joinable())
         mCursorThread.join();
 }
@@ -72,8 +97,16 @@ void TuloAppBase::CursorThreadLoop()
         }
         if (mTiming.DrawCount() != 0)
             (void)CursorDrawnPosition(lastX, lastY);
+        const auto rest = [&] {
+            const bool woken = mServices.clock->real_time() && !mDemo.PlayingDemo() &&
+                               Now() - mLoading.LastPumpTick() <= kStalledLoopMs;
+            if (woken)
+                mLoading.WaitForCursorWake(kWakeWait);
+            else
+                std::this_thread::sleep_for(kCursorPass);
+        };
         if (!known) {
-            std::this_thread::sleep_for(kCursorPass);
+            rest();
             continue;
         }
         const std::int32_t refreshRate = mTiming.RefreshRate();  // one reading: the main thread may change it
@@ -87,7 +120,7 @@ void TuloAppBase::CursorThreadLoop()
             lastY = y;
             break;
         }
-        std::this_thread::sleep_for(kCursorPass);
+        rest();
     }
     mLoading.SetCursorThreadRunning(false);
 }

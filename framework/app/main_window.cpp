@@ -267,8 +267,11 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverFilter(SaverInput what, pla
 
 void TuloAppBase::DispatchWindowEvent(const platform::WindowEvent& event)
 {
-    if (const auto* input = std::get_if<InputEvent>(&event))
+    if (const auto* input = std::get_if<InputEvent>(&event)) {
+        if (input->kind == InputKind::mouse_move || input->kind == InputKind::button_down || input->kind == InputKind::button_up)
+            mLoading.WakeCursorThread();  // it follows the pointer
         MainWindowInput(*input);
+    }
     else
         (void)MainWindowProc(std::get<platform::WindowMessage>(event));
 }

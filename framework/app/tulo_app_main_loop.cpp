@@ -109,6 +109,7 @@ bool TuloAppBase::PumpStep(bool* updated)
         mTiming.SetStepState(StepState::pump);
     mTiming.EnterLoop();
     if (mTiming.Step() == StepState::pump) {
+        mLoading.SetLastPumpTick(Now());
         platform::WindowEvent event;
         while (!mRunState.Shutdown() && mServices.windows->next_event(event))
             DispatchWindowEvent(event);

@@ -133,15 +133,15 @@ public:
     int mMillisecondsPerFrame = 16;
     int mScanLineFailCount = 0;
     bool mShowWhole = true;
-    // The screen shows the draw surface at version mNotedVersion but for mDrawnSince (its
-    // bounding box); false: unknown, the rows are compared.
+    // The screen shows the draw surface at version mNotedVersion but for mDrawnSince (a short
+    // list of rectangles apart); false: unknown, the rows are compared.
     bool mDrawnKnown = false;
-    Rect mDrawnSince{};
+    std::vector<Rect> mDrawnSince;
     std::uint32_t mNotedVersion = 0;
     // The draw surface's version now, with the 3D device's drawing done.
     [[nodiscard]] std::uint32_t DrawnVersion();
-    // Set by Redraw for BltChanged: the frame's part to copy (frame coordinates).
-    std::optional<Rect> mPresentPart;
+    // Set by Redraw for BltChanged: the frame's parts to copy (frame coordinates, apart).
+    std::optional<std::vector<Rect>> mPresentParts;
     // Indexed by the sum of two channel values: the sum capped at the channel's maximum.
     std::vector<int> mRedAddTable;
     std::vector<int> mGreenAddTable;
@@ -194,8 +194,11 @@ private:
     bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
     // Logs an error where the screen's dest differs from the frame's src.
     void CheckShownFrame(platform::SurfaceRect src, platform::SurfaceRect dest) const;
-    // One half of a tear-free present: a blit of src to dest, cut to mPresentPart when set.
+    // One half of a tear-free present: a blit of src to dest, cut to mPresentParts when set.
     platform::HResult CopyHalf(platform::SurfaceRect src, platform::SurfaceRect dest);
+    // Blits each of the parts (frame coordinates) that lies in src to its place in dest, shown
+    // at once; false when none does.
+    bool BltParts(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
     // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.
     void DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const;
     // The visible part of the cursor box at (px, py) and its offset inside the box; false when empty.

@@ -4,6 +4,7 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 #include "framework/display/display_host.h"
+#include "framework/image/rect_list.h"
 
 #include "base/log/log.h"
 
@@ -19,6 +20,10 @@ namespace {
 
 constexpr std::uint32_t kScanWaitBudgetMs = 200;
 constexpr int kMaxScanLineFailures = 3;
+// What a present copies: parts this close merge (each part costs a copy's set-up), and past
+// this many the box around them all goes.
+constexpr int kPartsNear = 16;
+constexpr std::size_t kMaxParts = 8;
 
 platform::SurfaceRect Offset(platform::SurfaceRect r, const platform::SurfaceRect& origin)
 {
@@ -63,7 +68,7 @@ void DDInterface::EndNotedDraw(const std::vector<Rect>& drawn)
     if (!mDrawnKnown)
         return;
     for (const Rect& r : drawn)
-        mDrawnSince = Bounding(mDrawnSince, r);
+        AddToRectList(mDrawnSince, r, kPartsNear, kMaxParts);
     mNotedVersion = DrawnVersion();
 }
 
@@ -126,12 +131,12 @@ bool DDInterface::Redraw(const Rect* clip)
         // What changed since the last present is known when nothing but the noted drawing went
         // into the frame: that, and the cursor's box where the screen shows it and where it goes.
         const bool known = drawnKnown && clip == nullptr && mPresentationRect == Rect{0, 0, mWidth, mHeight};
-        Rect part = mDrawnSince;
+        std::vector<Rect> parts = mDrawnSince;
         const auto addCursorBox = [&] {
             platform::SurfaceRect box;
             int offsetX = 0, offsetY = 0;
             if (CursorPart(mCursorDrawnX, mCursorDrawnY, false, box, offsetX, offsetY))
-                part = Bounding(part, {box.left, box.top, box.width(), box.height()});
+                AddToRectList(parts, {box.left, box.top, box.width(), box.height()}, kPartsNear, kMaxParts);
         };
         if (mHasOldCursorArea)
             addCursorBox();  // where the screen shows it (also when it was taken away since)
@@ -141,9 +146,9 @@ bool DDInterface::Redraw(const Rect* clip)
         if (mHasOldCursorArea)
             addCursorBox();
         if (known)
-            mPresentPart = part;
+            mPresentParts = std::move(parts);
         PresentWindowed(src, dest, hr);
-        mPresentPart.reset();
+        mPresentParts.reset();
         if (known && CheckPresents() && !platform::failed(hr))
             CheckShownFrame(src, dest);
         if (mHasOldCursorArea) {
@@ -153,7 +158,7 @@ bool DDInterface::Redraw(const Rect* clip)
         }
         // The cursor drawn into the frame is gone again: the screen shows the frame as it is now.
         mDrawnKnown = !platform::failed(hr) && !mShowWhole;
-        mDrawnSince = {};
+        mDrawnSince.clear();
         mNotedVersion = mDrawSurface->version();
     } else {
         mDrawnKnown = false;
@@ -189,18 +194,17 @@ void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect de
     const bool comparable = !whole && !from.is_lost() && !to.is_lost() && !from.is_locked() && !to.is_locked() && src.width() == dest.width() && src.height() == dest.height() &&
                             from.format() == to.format() && !from.palette() && !to.palette() &&
                             platform::intersect(src, from.rect()) == src && platform::intersect(dest, to.rect()) == dest;
-    if (comparable && mPresentPart) {
-        // Only the part drawn since the last present, and the cursor's boxes, differ.
-        const platform::SurfaceRect part = platform::intersect(ToSurfaceRect(*mPresentPart), src);
-        if (platform::is_empty(part)) {
+    if (comparable && mPresentParts) {
+        // Only the parts drawn since the last present, and the cursor's boxes, differ.
+        if (!BltParts(src, dest, hr)) {
             mPrimarySurface->notify_unchanged();
             hr = platform::dd_ok;
-            return;
         }
-        dest = {dest.left + part.left - src.left, dest.top + part.top - src.top, dest.left + part.right - src.left,
-                dest.top + part.bottom - src.top};
-        src = part;
-    } else if (comparable) {
+        if (platform::failed(hr))
+            mShowWhole = true;
+        return;
+    }
+    if (comparable) {
         // The primary holds what the screen shows, so rows equal on both need no copy: the
         // band from the first to the last differing row goes.
         const auto rowBytes = static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(from.format().bytes_per_pixel());
@@ -228,16 +232,33 @@ void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect de
         mShowWhole = true;
 }
 
+bool DDInterface::BltParts(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
+{
+    hr = platform::dd_ok;
+    bool any = false;
+    mPrimarySurface->hold_changes();
+    for (const Rect& each : *mPresentParts) {
+        const platform::SurfaceRect part = platform::intersect(ToSurfaceRect(each), src);
+        if (platform::is_empty(part))
+            continue;
+        const platform::SurfaceRect to{dest.left + part.left - src.left, dest.top + part.top - src.top,
+                                       dest.left + part.right - src.left, dest.top + part.bottom - src.top};
+        any = true;
+        hr = mPrimarySurface->blt(&to, mDrawSurface.get(), &part);
+        if (platform::failed(hr))
+            break;
+    }
+    mPrimarySurface->release_changes();
+    return any;
+}
+
 platform::HResult DDInterface::CopyHalf(platform::SurfaceRect src, platform::SurfaceRect dest)
 {
     // Of a half, only what changed since the last present, when that is known.
-    if (mPresentPart && src.width() == dest.width() && src.height() == dest.height()) {
-        const platform::SurfaceRect part = platform::intersect(ToSurfaceRect(*mPresentPart), src);
-        if (platform::is_empty(part))
-            return platform::dd_ok;
-        dest = {dest.left + part.left - src.left, dest.top + part.top - src.top, dest.left + part.right - src.left,
-                dest.top + part.bottom - src.top};
-        src = part;
+    if (mPresentParts && src.width() == dest.width() && src.height() == dest.height()) {
+        platform::HResult hr = platform::dd_ok;
+        (void)BltParts(src, dest, hr);
+        return hr;
     }
     return mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
 }
@@ -297,7 +318,7 @@ bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::
     }
     mScanLineFailCount = 0;
     if (std::exchange(mShowWhole, false))
-        mPresentPart.reset();  // the window lost its picture: all of it goes
+        mPresentParts.reset();  // the window lost its picture: all of it goes
 
     const platform::SurfaceRect upperSrc{src.left, src.top, src.right, half};
     const platform::SurfaceRect upperDest{dest.left, dest.top, dest.right, mid};

@@ -41,7 +41,7 @@ bool HeadlessDisplay::accepts_mode(int width, int height, int) const
     return !m_only_desktop_mode || (width == screen.width() && height == screen.height());
 }
 
-void HeadlessDisplay::show(const Surface& primary, const SurfaceRect& changed)
+void HeadlessDisplay::show(const Surface& primary, std::span<const SurfaceRect> changed)
 {
     ++m_shown;
     if (std::this_thread::get_id() != m_owner)
@@ -56,24 +56,27 @@ void HeadlessDisplay::show(const Surface& primary, const SurfaceRect& changed)
     }
     const int bytes = primary.format().bytes_per_pixel();
     const auto row_bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(bytes);
-    SurfaceRect copy = intersect(changed, area);
+    const SurfaceRect whole[] = {area};
     if (m_raw.bytes.empty() || !(m_raw.area == area) || !(m_raw.format == primary.format())) {
         m_raw.area = area;
         m_raw.format = primary.format();
         m_raw.bytes.assign(row_bytes * static_cast<std::size_t>(std::max(area.height(), 0)), 0);
-        copy = area;
+        changed = whole;
     }
-    if (is_empty(copy))
-        return;
     // Only the rows and columns that changed are copied, as they are.
-    const auto copy_bytes = static_cast<std::size_t>(copy.width()) * static_cast<std::size_t>(bytes);
-    for (int y = copy.top; y < copy.bottom; ++y)
-        std::memcpy(m_raw.bytes.data() + static_cast<std::size_t>(y - area.top) * row_bytes +
-                        static_cast<std::size_t>(copy.left - area.left) * static_cast<std::size_t>(bytes),
-                    primary.bits() + static_cast<std::ptrdiff_t>(y) * primary.pitch() +
-                        static_cast<std::ptrdiff_t>(copy.left) * bytes,
-                    copy_bytes);
-    m_frame_stale = true;
+    for (const SurfaceRect& part : changed) {
+        const SurfaceRect copy = intersect(part, area);
+        if (is_empty(copy))
+            continue;
+        const auto copy_bytes = static_cast<std::size_t>(copy.width()) * static_cast<std::size_t>(bytes);
+        for (int y = copy.top; y < copy.bottom; ++y)
+            std::memcpy(m_raw.bytes.data() + static_cast<std::size_t>(y - area.top) * row_bytes +
+                            static_cast<std::size_t>(copy.left - area.left) * static_cast<std::size_t>(bytes),
+                        primary.bits() + static_cast<std::ptrdiff_t>(y) * primary.pitch() +
+                            static_cast<std::ptrdiff_t>(copy.left) * bytes,
+                        copy_bytes);
+        m_frame_stale = true;
+    }
 }
 
 const CapturedFrame& HeadlessDisplay::last_frame() const

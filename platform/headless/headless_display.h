@@ -48,7 +48,7 @@ public:
 protected:
     PixelFormat desktop_format() const override { return m_desktop; }
     bool accepts_mode(int width, int height, int bits_per_pixel) const override;
-    void show(const Surface& primary, const SurfaceRect& changed) override;
+    void show(const Surface& primary, std::span<const SurfaceRect> changed) override;
 
 private:
     const Clock& m_clock;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -43,6 +44,9 @@ SDL_Renderer* SdlDisplay::renderer()
             m_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer)
             output_debug_string(std::string("SDL_CreateRenderer: ") + SDL_GetError() + "\n");
+        SDL_RendererInfo info{};
+        m_software_renderer = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
+                              std::strcmp(info.name, "software") == 0;
     }
     return m_renderer;
 }
@@ -80,7 +84,7 @@ bool SdlDisplay::accepts_mode(int, int, int) const
     return true;  // scaled onto the desktop's own mode
 }
 
-void SdlDisplay::show(const Surface& primary, const SurfaceRect& changed)
+void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> changed)
 {
     SDL_Renderer* target = renderer();
     if (!target)
@@ -113,33 +117,52 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect& changed)
     if (SDL_GetRendererOutputSize(target, &output_width, &output_height) != 0)
         return;
     // The texture holds what the primary held under the area at the last present, so only the
-    // changed part is written again; a moved window, a new texture or a resized output takes
+    // changed parts are written again; a moved window, a new texture or a resized output takes
     // the whole area.
-    SurfaceRect update = intersect(changed, area);
-    if (!(m_texture_area == area) || output_width != m_output_width || output_height != m_output_height)
-        update = area;
+    const bool whole = !(m_texture_area == area) || output_width != m_output_width || output_height != m_output_height;
+    m_updates.clear();
+    if (whole) {
+        m_updates.push_back(area);
+    } else {
+        for (const SurfaceRect& part : changed)
+            if (const SurfaceRect inside = intersect(part, area); !is_empty(inside))
+                m_updates.push_back(inside);
+    }
     m_texture_area = area;
     m_output_width = output_width;
     m_output_height = output_height;
-    if (is_empty(update))
+    if (m_updates.empty())
         return;  // nothing changed: the window still shows the frame
-    const SDL_Rect locked{update.left - area.left, update.top - area.top, update.width(), update.height()};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_texture, &locked, &pixels, &pitch) != 0) {
-        m_texture_area = {};
-        return;
+    const auto on_texture = [&area](const SurfaceRect& r) {
+        return SDL_Rect{r.left - area.left, r.top - area.top, r.width(), r.height()};
+    };
+    for (const SurfaceRect& update : m_updates) {
+        const SDL_Rect locked = on_texture(update);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_texture, &locked, &pixels, &pitch) != 0) {
+            m_texture_area = {};
+            return;
+        }
+        primary.read_argb(update, static_cast<std::uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(m_texture);
     }
-    primary.read_argb(update, static_cast<std::uint8_t*>(pixels), pitch);
-    SDL_UnlockTexture(m_texture);
     // Scaled to fit: the bars beside the picture are black.
     const ScreenRect shown = letterbox(area.width(), area.height(), output_width, output_height);
     const SDL_Rect on_output{shown.left, shown.top, shown.width(), shown.height()};
-    if (shown.width() != output_width || shown.height() != output_height) {
+    const bool fills_output = shown.width() == output_width && shown.height() == output_height;
+    if (!fills_output) {
         SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
         SDL_RenderClear(target);
     }
-    SDL_RenderCopy(target, m_texture, nullptr, &on_output);
+    if (m_software_renderer && !whole && fills_output && area.width() == output_width && area.height() == output_height) {
+        for (const SurfaceRect& update : m_updates) {
+            const SDL_Rect part = on_texture(update);
+            SDL_RenderCopy(target, m_texture, &part, &part);
+        }
+    } else {
+        SDL_RenderCopy(target, m_texture, nullptr, &on_output);
+    }
     SDL_RenderPresent(target);
     if (full_screen)
         note_picture(area, shown, output_width, output_height);

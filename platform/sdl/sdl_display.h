@@ -7,6 +7,8 @@
 #include "platform/display_device.h"
 #include "platform/sdl/sdl_full_screen.h"
 
+#include <vector>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -34,7 +36,7 @@ public:
 protected:
     PixelFormat desktop_format() const override;
     bool accepts_mode(int width, int height, int bits_per_pixel) const override;
-    void show(const Surface& primary, const SurfaceRect& changed) override;
+    void show(const Surface& primary, std::span<const SurfaceRect> changed) override;
 
 private:
     void release();
@@ -49,6 +51,10 @@ private:
     SurfaceRect m_texture_area;  // the primary's rectangle the texture holds; empty: stale
     int m_output_width = 0;      // the renderer's output at the last present
     int m_output_height = 0;
+    // The software renderer draws into the window's own surface, which keeps what was copied
+    // there: a present copies only the changed parts onto it.
+    bool m_software_renderer = false;
+    std::vector<SurfaceRect> m_updates;  // kept from one present to the next
     FullScreenSwitch m_full_screen;
     WindowHandle m_picture_window = no_window;  // the window whose full-screen picture is noted
 };

@@ -153,9 +153,10 @@ TEST(Surface, FlipSwapsWithBackBufferAndReportsChange)
     back->set_pixel(1, 1, 0xABCDEF);
     front.attach_back_buffer(back);
     int changes = 0;
-    front.set_change_listener([&](const Surface&, const SurfaceRect& r) {
+    front.set_change_listener([&](const Surface&, std::span<const SurfaceRect> r) {
         ++changes;
-        EXPECT_EQ(r, front.rect());
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0], front.rect());
     });
     ASSERT_EQ(front.flip(), platform::dd_ok);
     EXPECT_EQ(front.pixel(1, 1), 0xABCDEFu);

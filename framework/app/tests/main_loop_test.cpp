@@ -1,6 +1,8 @@
 #include "framework/testing/test_app.h"
 #include "framework/testing/app_parts_access.h"
 
+#include "framework/app/loop_pause.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +134,32 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);
     EXPECT_EQ(app.Timing().SleepCount(), 1);
+}
+
+TEST(MainLoop, RestsAfterAPassOnlyWhenNothingIsDue)
+{
+    using Tulo::PassWork;
+    const struct {
+        bool realClock;
+        PassWork work;
+        std::uint32_t idleWait;
+        std::uint32_t pause;
+    } cases[] = {
+        {true, PassWork::pumped, 0, 0},           // the update check follows at once
+        {true, PassWork::finished_update, 0, 0},  // the draw follows
+        {true, PassWork::drew, 0, 0},             // the input since, then the update check
+        {true, PassWork::updated, 0, 0},
+        {true, PassWork::idle, 0, 1},             // paused: no spinning
+        {true, PassWork::idle, 12, 12},           // until the next update is due
+        {true, PassWork::drew, 7, 7},
+        {false, PassWork::pumped, 0, 1},          // a virtual clock's passes stay a millisecond apart
+        {false, PassWork::idle, 12, 1},
+        {false, PassWork::updated, 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.realClock << ' ' << static_cast<int>(c.work) << ' ' << c.idleWait);
+        EXPECT_EQ(Tulo::PauseAfterPass(c.realClock, c.work, c.idleWait), c.pause);
+    }
 }
 
 TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)

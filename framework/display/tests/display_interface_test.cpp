@@ -160,8 +160,9 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
     }
 }
 
-// A drawing noted with its rectangles is all the next present copies: nothing is compared. A
-// drawing the display was not told of makes it compare the rows again.
+// A drawing noted with its rectangles is all the next present copies, as one show: nothing is
+// compared, nor copied between rectangles far apart. A drawing the display was not told of
+// makes it compare the rows again.
 TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
 {
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
@@ -174,13 +175,15 @@ TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
     const struct {
         const char* what;
         bool noted;
-        Tulo::Rect told;
+        std::vector<Tulo::Rect> told;
         platform::SurfaceRect painted;
         std::uint32_t argb;
         bool shown;  // (20, 40) on the screen takes the colour
     } cases[] = {
-        {"noted where it was drawn", true, {10, 30, 40, 20}, {20, 40, 21, 41}, 0xFFFF0000u, true},
-        {"drawn outside what was noted", true, {100, 100, 10, 10}, {20, 40, 21, 41}, 0xFF00FF00u, false},
+        {"noted where it was drawn", true, {{10, 30, 40, 20}}, {20, 40, 21, 41}, 0xFFFF0000u, true},
+        {"drawn outside what was noted", true, {{100, 100, 10, 10}}, {20, 40, 21, 41}, 0xFF00FF00u, false},
+        {"drawn between two noted far apart", true, {{0, 0, 10, 10}, {140, 100, 10, 10}}, {20, 40, 21, 41}, 0xFF00FFFFu, false},
+        {"noted in two parts, one where it was drawn", true, {{140, 100, 10, 10}, {15, 35, 10, 10}}, {20, 40, 21, 41}, 0xFFFFFF00u, true},
         {"drawn without a note", false, {}, {20, 40, 21, 41}, 0xFF0000FFu, true},
     };
     for (const auto& c : cases) {
@@ -189,8 +192,10 @@ TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
             display.BeginNotedDraw();
         paint(c.painted, c.argb);
         if (c.noted)
-            display.EndNotedDraw({c.told});
+            display.EndNotedDraw(c.told);
+        const int shownBefore = device.shown_count();
         ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        EXPECT_EQ(device.shown_count(), shownBefore + 1);
         EXPECT_EQ(device.last_frame().at(20, 40) == c.argb, c.shown);
         EXPECT_EQ(device.last_frame().at(5, 5), Pattern(5, 5));
     }

@@ -320,7 +320,7 @@ TEST(SurfaceBlit, ACopyThatBreaksTheLockLeavesNothingToWriteThrough)
     auto dest = d.Canvas(2, 1, 0xFF000000);
     ASSERT_TRUE(dest->LockSurface());
     // The copy releases the lock, then the surface is lost before it can lock again.
-    dest->PeekSurface()->set_change_listener([&](const platform::Surface& s, const platform::SurfaceRect&) {
+    dest->PeekSurface()->set_change_listener([&](const platform::Surface& s, std::span<const platform::SurfaceRect>) {
         const_cast<platform::Surface&>(s).set_lost(true);
     });
     dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
