@@ -1,6 +1,7 @@
 #include "framework/app/cursor_thread.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
@@ -289,7 +290,7 @@ TEST(CursorThread, EndsWithTheRunLoop)
     const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
     platform::HeadlessServices headless;
     OneMoveApp app(headless);
-    app.Loading().SetStartLoadingThread(false);
+    Tulo::testing::AppPartsAccess::SetStartLoadingThread(app.Loading(), false);
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetDemoMouseX(40);
     app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
