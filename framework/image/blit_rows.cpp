@@ -7,6 +7,8 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 // The loops avoid branches, divisions and table lookups per pixel so that they vectorise; each
@@ -270,10 +272,65 @@ KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::u
         dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
 }
 
+// One pixel of the untinted additive loop weighed by the source alpha: the vector loops' heads
+// and tails.
+KOVRA_CLONE_INLINE void AddWeighedByAlpha(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+}
+
+// Where a vector loop of the given step in bytes starts: the pixels before it go one by one, so
+// that every store fills an aligned block (a row of a cache-aligned image whose width is a
+// multiple of 16 starts there already).
+int AlignedStart(const std::uint32_t* dest, int count, std::uintptr_t step)
+{
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(dest) % step;
+    const int head = misalignment == 0 || misalignment % 4 != 0 ? 0 : static_cast<int>((step - misalignment) / 4);
+    return std::min(head, count);
+}
+
+#if defined(__SSE2__)
+// The vector loops below take the same three roads per step: a step all of alpha 0 adds nothing
+// and is skipped (its destination not even read); one all of alpha 255 adds c × 255 >> 8, which
+// is c - 1 for every channel but 0; any other weighs each channel, c × a >> 8. The amounts' alpha
+// bytes are 0, so the destination alpha stays. Rows that do not overlap only.
+
+// Four pixels a step in 16-bit lanes: SSE2, which every x86-64 has.
+void AddWeighedByAlphaSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = AlignedStart(dest, count, 16);
+    AddWeighedByAlpha(dest, src, 0, k);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i a = _mm_and_si128(p, alphas);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF)
+            continue;
+        __m128i amounts;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xFFFF) {
+            amounts = _mm_and_si128(_mm_subs_epu8(p, _mm_set1_epi8(1)), colours);
+        } else {
+            // Each pixel's alpha (its top lane) into its four lanes.
+            const __m128i low = _mm_unpacklo_epi8(p, zero);
+            const __m128i high = _mm_unpackhi_epi8(p, zero);
+            const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xFF), 0xFF);
+            const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xFF), 0xFF);
+            amounts = _mm_and_si128(_mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
+                                                     _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8)),
+                                    colours);
+        }
+        __m128i* to = reinterpret_cast<__m128i*>(dest + k);
+        _mm_storeu_si128(to, _mm_adds_epu8(_mm_loadu_si128(to), amounts));
+    }
+    AddWeighedByAlpha(dest, src, k, count);
+}
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The untinted additive loop weighed by the source alpha, eight pixels at a time in 16-bit lanes:
-// each channel c * a >> 8 (what AddAmount gives it), alpha 0, added to the destination's bytes
-// saturating. Rows that do not overlap only.
+// Eight pixels a step in 16-bit lanes: AVX2.
 __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -282,14 +339,14 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
     // Each pixel's alpha (the high word's low byte of its 64 bits) into its four 16-bit lanes.
     const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
                                                 14, 15, 14, 15, 14, 15, 14, 15);
-    int k = 0;
+    int k = AlignedStart(dest, count, 32);
+    AddWeighedByAlpha(dest, src, 0, k);
     for (; k + 8 <= count; k += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
         if (_mm256_testz_si256(p, alphas))
-            continue;  // all clear: nothing to add
+            continue;
         __m256i amounts;
         if (_mm256_testc_si256(p, alphas)) {
-            // All opaque: c × 255 >> 8 is c - 1 for every channel but 0, which stays 0.
             amounts = _mm256_and_si256(_mm256_subs_epu8(p, _mm256_set1_epi8(1)), colours);
         } else {
             const __m256i low = _mm256_unpacklo_epi8(p, zero);
@@ -298,11 +355,42 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
             const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
             amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
         }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(d, amounts));
+        __m256i* to = reinterpret_cast<__m256i*>(dest + k);
+        _mm256_storeu_si256(to, _mm256_adds_epu8(_mm256_loadu_si256(to), amounts));
     }
-    for (; k < count; ++k)
-        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+    AddWeighedByAlpha(dest, src, k, count);
+}
+
+// Sixteen pixels a step, a cache line: AVX-512. The weighing takes the high word of 16-bit
+// products: (c << 8) × a >> 16 is c × a >> 8, for the low byte of each lane shifted up and for
+// the high byte in its place.
+__attribute__((target("avx512f,avx512bw"))) void AddWeighedByAlphaAvx512(std::uint32_t* dest, const std::uint32_t* src,
+                                                                        int count)
+{
+    const __m512i colours = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i highBytes = _mm512_set1_epi16(static_cast<short>(0xFF00));
+    // Each pixel's alpha (byte 3 of its 32 bits) into both of its 16-bit lanes, the high bytes 0.
+    const __m512i alphaLanes = _mm512_set4_epi32(static_cast<int>(0x800F800Fu), static_cast<int>(0x800B800Bu),
+                                                 static_cast<int>(0x80078007u), static_cast<int>(0x80038003u));
+    int k = AlignedStart(dest, count, 64);
+    AddWeighedByAlpha(dest, src, 0, k);
+    for (; k + 16 <= count; k += 16) {
+        const __m512i p = _mm512_loadu_si512(src + k);
+        if (_mm512_test_epi32_mask(p, alphas) == 0)
+            continue;
+        __m512i amounts;
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(p, alphas), alphas) == 0xFFFF) {
+            amounts = _mm512_and_si512(_mm512_subs_epu8(p, _mm512_set1_epi8(1)), colours);
+        } else {
+            const __m512i a = _mm512_shuffle_epi8(p, alphaLanes);
+            const __m512i lowBytes = _mm512_mulhi_epu16(_mm512_slli_epi16(p, 8), a);
+            const __m512i highProducts = _mm512_mulhi_epu16(_mm512_and_si512(p, highBytes), a);
+            amounts = _mm512_and_si512(_mm512_or_si512(lowBytes, _mm512_slli_epi16(highProducts, 8)), colours);
+        }
+        _mm512_storeu_si512(dest + k, _mm512_adds_epu8(_mm512_loadu_si512(dest + k), amounts));
+    }
+    AddWeighedByAlpha(dest, src, k, count);
 }
 
 // Four pixels of a tinted blit onto an opaque destination in (b, g, r, a) 16-bit lanes, with
@@ -368,7 +456,25 @@ bool HasAvx2()
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
 #endif
+
+// The widest additive loop this processor runs.
+AddLoop WidestAddLoop()
+{
+    static const AddLoop widest = [] {
+        for (const AddLoop loop : {AddLoop::avx512, AddLoop::avx2, AddLoop::sse2})
+            if (CanRun(loop))
+                return loop;
+        return AddLoop::portable;
+    }();
+    return widest;
+}
 
 }  // namespace
 
@@ -425,12 +531,10 @@ KOVRA_VECTOR_CLONES
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights)
 {
     const std::uint32_t kr = weights.kr, kg = weights.kg, kb = weights.kb;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (!weights.tinted && weights.useAlpha && HasAvx2() && !Overlap(dest, src, count)) {
-        AddWeighedByAlphaAvx2(dest, src, count);
+    if (!weights.tinted && weights.useAlpha && !Overlap(dest, src, count)) {
+        AddWeighedByAlphaRow(WidestAddLoop(), dest, src, count);
         return;
     }
-#endif
     if (weights.tinted && weights.useAlpha)
         AddRow<true, true>(dest, src, count, kr, kg, kb);
     else if (weights.tinted)
@@ -439,6 +543,51 @@ void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         AddRow<false, true>(dest, src, count, kr, kg, kb);
     else
         AddRow<false, false>(dest, src, count, kr, kg, kb);
+}
+
+bool CanRun(AddLoop loop)
+{
+    switch (loop) {
+    case AddLoop::portable:
+        return true;
+    case AddLoop::sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case AddLoop::avx2:
+        return HasAvx2();
+    case AddLoop::avx512:
+        return HasAvx512();
+#endif
+    default:
+        return false;
+    }
+}
+
+void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    if (!CanRun(loop))
+        loop = AddLoop::portable;
+    switch (loop) {
+#if defined(__SSE2__)
+    case AddLoop::sse2:
+        AddWeighedByAlphaSse2(dest, src, count);
+        return;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case AddLoop::avx2:
+        AddWeighedByAlphaAvx2(dest, src, count);
+        return;
+    case AddLoop::avx512:
+        AddWeighedByAlphaAvx512(dest, src, count);
+        return;
+#endif
+    default:
+        AddRow<false, true>(dest, src, count, 0, 0, 0);
+    }
 }
 
 KOVRA_VECTOR_CLONES

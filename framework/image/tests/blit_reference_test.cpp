@@ -342,3 +342,45 @@ TEST(BlitReference, EveryAlphaPairTintsAndFillsAsTheFormulas)
         }
     }
 }
+
+// Every build of the additive loop that this processor runs against the portable one, over rows of
+// odd and even widths starting at every offset within a vector, with alphas in runs of one class
+// (whole vectors clear, opaque or mixed) and changing pixel by pixel; the portable one against the
+// formula. The destination's pixels before and after the row must stay as they were.
+TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
+{
+    using Tulo::pixel::AddLoop;
+    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
+    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
+    const int runLengths[] = {1, 4, 16, 40};
+    Random random(2024);
+    for (const int runLength : runLengths)
+        for (const int width : widths)
+            for (const int destOffset : offsets)
+                for (const int srcOffset : {0, 3, 16}) {
+                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
+                                                    << srcOffset << " runs of " << runLength);
+                    const int span = width + 32;
+                    const Words src = RandomPixels(random, span, false, runLength);
+                    Words dest(static_cast<std::size_t>(span));
+                    for (auto& p : dest)
+                        p = random.Next() << 8 | (random.Next() & 0xFF);
+                    Words portable = dest;
+                    Tulo::pixel::AddWeighedByAlphaRow(AddLoop::portable, portable.data() + destOffset,
+                                                      src.data() + srcOffset, width);
+                    for (int i = 0; i < span; ++i) {
+                        const bool inRow = i >= destOffset && i < destOffset + width;
+                        const std::size_t at = static_cast<std::size_t>(i);
+                        ASSERT_EQ(portable[at], inRow ? Additive(dest[at], src[at - destOffset + srcOffset], Color::White, true)
+                                                      : dest[at])
+                            << "portable, pixel " << i;
+                    }
+                    for (const AddLoop loop : {AddLoop::sse2, AddLoop::avx2, AddLoop::avx512}) {
+                        if (!Tulo::pixel::CanRun(loop))
+                            continue;
+                        Words got = dest;
+                        Tulo::pixel::AddWeighedByAlphaRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
+                        ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
+                    }
+                }
+}
