@@ -6,6 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -462,6 +463,26 @@ bool HasAvx512()
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
     return has;
 }
+
+// Whether the processor's string copy (rep movsb) is its fast one.
+bool HasFastStringCopy()
+{
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 9)) != 0;
+    }();
+    return has;
+}
+
+// Copies of at least this many bytes (a whole frame, a large picture) go through the string
+// copy: the C library leaves it above about a megabyte for a vector loop, which copies a frame
+// more slowly (and backwards when the two buffers sit at the same place within their pages).
+constexpr std::size_t kStringCopyBytes = 64 * 1024;
+
+void StringCopy(void* dest, const void* src, std::size_t bytes)
+{
+    asm volatile("rep movsb" : "+D"(dest), "+S"(src), "+c"(bytes) : : "memory");
+}
 #endif
 
 // The widest additive loop this processor runs.
@@ -487,7 +508,14 @@ void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count
             dest[k] = src[k];
         return;
     }
-    std::memmove(dest, src, count * sizeof(std::uint32_t));
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (bytes >= kStringCopyBytes && (dest + count <= src || src + count <= dest) && HasFastStringCopy()) {
+        StringCopy(dest, src, bytes);
+        return;
+    }
+#endif
+    std::memmove(dest, src, bytes);
 }
 
 KOVRA_VECTOR_CLONES

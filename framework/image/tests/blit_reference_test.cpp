@@ -384,3 +384,37 @@ TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
                     }
                 }
 }
+
+// Copies of pixels, short and as large as whole frames, between separate buffers and within one
+// (forwards and backwards by a few pixels): the plain front-to-back order's result every time.
+TEST(BlitReference, CopiesOfEverySizeGiveThePlainOrder)
+{
+    struct Case {
+        std::size_t count;
+        std::ptrdiff_t shift;  // where the destination starts from the source; 0: another buffer
+    };
+    const Case cases[] = {{1, 0}, {31, 0}, {4096, 0}, {16384, 0}, {16385, 0}, {1024 * 768, 0}, {16384, 3},
+                          {1024 * 768, 1}, {1024 * 768, -5}, {40000, -16384}, {40000, 16384}};
+    Random random(31337);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " pixels shifted by " << c.shift);
+        const std::size_t margin = 20000;
+        Words buffer(c.count + 2 * margin);
+        for (auto& p : buffer)
+            p = random.Next() << 8 | (random.Next() & 0xFF);
+        Words other = buffer;
+        Words expect = c.shift == 0 ? other : buffer;
+        const std::size_t from = margin;
+        const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(margin) + c.shift);
+        const Words& read = c.shift == 0 ? buffer : expect;  // within one buffer, what the loop has drawn
+        for (std::size_t k = 0; k < c.count; ++k)
+            expect[to + k] = read[from + k];
+        if (c.shift == 0) {
+            Tulo::pixel::CopyPixels(other.data() + to, buffer.data() + from, c.count);
+            ASSERT_EQ(other, expect);
+        } else {
+            Tulo::pixel::CopyPixels(buffer.data() + to, buffer.data() + from, c.count);
+            ASSERT_EQ(buffer, expect);
+        }
+    }
+}
