@@ -273,8 +273,8 @@ KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::u
         dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
 }
 
-// One pixel of the untinted additive loop weighed by the source alpha: the vector loops' heads
-// and tails.
+// The untinted additive loop weighed by the source alpha pixel by pixel, from one index to
+// another: the vector loops' heads and tails.
 KOVRA_CLONE_INLINE void AddWeighedByAlpha(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
 {
     for (int k = from; k < to; ++k)
@@ -284,7 +284,7 @@ KOVRA_CLONE_INLINE void AddWeighedByAlpha(std::uint32_t* dest, const std::uint32
 // Where a vector loop of the given step in bytes starts: the pixels before it go one by one, so
 // that every store fills an aligned block (a row of a cache-aligned image whose width is a
 // multiple of 16 starts there already).
-int AlignedStart(const std::uint32_t* dest, int count, std::uintptr_t step)
+KOVRA_CLONE_INLINE int AlignedStart(const std::uint32_t* dest, int count, std::uintptr_t step)
 {
     const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(dest) % step;
     const int head = misalignment == 0 || misalignment % 4 != 0 ? 0 : static_cast<int>((step - misalignment) / 4);
