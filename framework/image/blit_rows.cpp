@@ -497,6 +497,167 @@ AddLoop WidestAddLoop()
     return widest;
 }
 
+
+// The source-over loop of a blit with its own alpha onto a destination with alpha, pixel by pixel
+// from one index to another: the vector loops' heads and tails.
+KOVRA_CLONE_INLINE void OverPixels(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        dest[k] = Over<false>(dest[k], src[k]);
+}
+
+#if defined(__SSE2__)
+// The vector builds of Over<false> below keep each pixel in a 32-bit lane and take its steps with
+// the same truncations: a step all of alpha 0 is skipped (its destination not even read); one all
+// of alpha 255 has the new alpha and the source weight 255 without dividing; any other divides in
+// single precision as the plain loop does. A pixel of alpha 0 among others needs no picking out:
+// its source weight is 0 and its new alpha the destination's, so it comes out as it was. The weighted channels go through 16-bit multiplies:
+// red and blue each in a half of the lane (their products stay below 2^16, so the lane holds the
+// 32-bit product), green shifted down into the low half. Rows that do not overlap only.
+
+// Four pixels a step: SSE2, which every x86-64 has.
+void OverSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i lowBytes = _mm_set1_epi32(0xFF);
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 16);
+    OverPixels(dest, src, 0, k);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i sa = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF)
+            continue;
+        __m128i* to = reinterpret_cast<__m128i*>(dest + k);
+        const __m128i d = _mm_loadu_si128(to);
+        __m128i alpha = full;
+        __m128i w = full;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, full)) != 0xFFFF) {
+            const __m128i da = _mm_srli_epi32(d, 24);
+            const __m128i cover = _mm_mullo_epi16(_mm_sub_epi32(full, da), sa);
+            alpha = _mm_add_epi32(_mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(cover, one), _mm_srli_epi32(cover, 8)), 8), da);
+            const __m128i divisor = _mm_sub_epi32(alpha, _mm_cmpeq_epi32(alpha, zero));  // at least 1
+            w = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(sa, full)), _mm_cvtepi32_ps(divisor)));
+        }
+        const __m128i sw = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+        const __m128i dw = _mm_sub_epi16(_mm_set1_epi16(256), sw);
+        const __m128i rb = _mm_add_epi32(_mm_srli_epi32(_mm_mullo_epi16(_mm_and_si128(d, redBlue), dw), 8),
+                                         _mm_srli_epi32(_mm_mullo_epi16(_mm_and_si128(p, redBlue), sw), 8));
+        const __m128i g = _mm_add_epi32(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), dw),
+                                        _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(p, 8), lowBytes), sw));
+        const __m128i out = _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_or_si128(_mm_and_si128(rb, redBlue), _mm_and_si128(g, green)));
+        _mm_storeu_si128(to, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels a step: AVX2.
+__attribute__((target("avx2"))) void OverAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i lowBytes = _mm256_set1_epi32(0xFF);
+    const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i green = _mm256_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 32);
+    OverPixels(dest, src, 0, k);
+    for (; k + 8 <= count; k += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        const __m256i sa = _mm256_srli_epi32(p, 24);
+        if (_mm256_testz_si256(sa, sa))
+            continue;
+        __m256i* to = reinterpret_cast<__m256i*>(dest + k);
+        const __m256i d = _mm256_loadu_si256(to);
+        __m256i alpha = full;
+        __m256i w = full;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, full)) != -1) {
+            const __m256i da = _mm256_srli_epi32(d, 24);
+            const __m256i cover = _mm256_mullo_epi16(_mm256_sub_epi32(full, da), sa);
+            alpha = _mm256_add_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(cover, one), _mm256_srli_epi32(cover, 8)), 8),
+                                     da);
+            const __m256i divisor = _mm256_max_epi32(alpha, one);
+            w = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(sa, full)), _mm256_cvtepi32_ps(divisor)));
+        }
+        const __m256i sw = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+        const __m256i dw = _mm256_sub_epi16(_mm256_set1_epi16(256), sw);
+        const __m256i rb = _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(d, redBlue), dw), 8),
+                                            _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(p, redBlue), sw), 8));
+        const __m256i g = _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), dw),
+                                           _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), lowBytes), sw));
+        const __m256i out = _mm256_or_si256(_mm256_slli_epi32(alpha, 24),
+                                            _mm256_or_si256(_mm256_and_si256(rb, redBlue), _mm256_and_si256(g, green)));
+        _mm256_storeu_si256(to, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+
+// Sixteen pixels a step, a cache line: AVX-512. GCC 12's headers start several of these
+// instructions from a deliberately undefined value, which it then warns of as maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw"))) void OverAvx512(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i full = _mm512_set1_epi32(255);
+    const __m512i lowBytes = _mm512_set1_epi32(0xFF);
+    const __m512i redBlue = _mm512_set1_epi32(0x00FF00FF);
+    const __m512i green = _mm512_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 64);
+    OverPixels(dest, src, 0, k);
+    for (; k + 16 <= count; k += 16) {
+        const __m512i p = _mm512_loadu_si512(src + k);
+        const __m512i sa = _mm512_srli_epi32(p, 24);
+        const __mmask16 drawn = _mm512_cmpneq_epi32_mask(sa, zero);
+        if (drawn == 0)
+            continue;
+        const __m512i d = _mm512_loadu_si512(dest + k);
+        __m512i alpha = full;
+        __m512i w = full;
+        if (_mm512_cmpeq_epi32_mask(sa, full) != 0xFFFF) {
+            const __m512i da = _mm512_srli_epi32(d, 24);
+            const __m512i cover = _mm512_mullo_epi16(_mm512_sub_epi32(full, da), sa);
+            alpha = _mm512_add_epi32(_mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(cover, one), _mm512_srli_epi32(cover, 8)), 8),
+                                     da);
+            const __m512i divisor = _mm512_max_epi32(alpha, one);
+            w = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(_mm512_mullo_epi16(sa, full)), _mm512_cvtepi32_ps(divisor)));
+        }
+        const __m512i sw = _mm512_or_si512(w, _mm512_slli_epi32(w, 16));
+        const __m512i dw = _mm512_sub_epi16(_mm512_set1_epi16(256), sw);
+        const __m512i rb = _mm512_add_epi32(_mm512_srli_epi32(_mm512_mullo_epi16(_mm512_and_si512(d, redBlue), dw), 8),
+                                            _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_and_si512(p, redBlue), sw), 8));
+        const __m512i g = _mm512_add_epi32(_mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi32(d, 8), lowBytes), dw),
+                                           _mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi32(p, 8), lowBytes), sw));
+        const __m512i out = _mm512_or_si512(_mm512_slli_epi32(alpha, 24),
+                                            _mm512_or_si512(_mm512_and_si512(rb, redBlue), _mm512_and_si512(g, green)));
+        _mm512_mask_storeu_epi32(dest + k, drawn, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+// The widest source-over loop this processor runs.
+OverLoop WidestOverLoop()
+{
+    static const OverLoop widest = [] {
+        for (const OverLoop loop : {OverLoop::avx512, OverLoop::avx2, OverLoop::sse2})
+            if (CanRun(loop))
+                return loop;
+        return OverLoop::portable;
+    }();
+    return widest;
+}
+
 }  // namespace
 
 // The plain order differs from memmove only when a pixel would be read after another was drawn
@@ -550,6 +711,10 @@ void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8
 KOVRA_VECTOR_CLONES
 void BlitOverRow(std::uint32_t* dest, const std::uint32_t* src, int count)
 {
+    if (!Overlap(dest, src, count)) {
+        OverRow(WidestOverLoop(), dest, src, count);
+        return;
+    }
     ApplyByCover(
         dest, src, count, [](std::uint32_t d, std::uint32_t p) { return Over<false>(d, p); },
         [](std::uint32_t d, std::uint32_t p) { return Over<true>(d, p); });
@@ -615,6 +780,46 @@ void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t
 #endif
     default:
         AddRow<false, true>(dest, src, count, 0, 0, 0);
+    }
+}
+
+bool CanRun(OverLoop loop)
+{
+    // The same instruction sets as the additive loops'.
+    switch (loop) {
+    case OverLoop::sse2:
+        return CanRun(AddLoop::sse2);
+    case OverLoop::avx2:
+        return CanRun(AddLoop::avx2);
+    case OverLoop::avx512:
+        return CanRun(AddLoop::avx512);
+    default:
+        return true;
+    }
+}
+
+void OverRow(OverLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    if (!CanRun(loop))
+        loop = OverLoop::portable;
+    switch (loop) {
+#if defined(__SSE2__)
+    case OverLoop::sse2:
+        OverSse2(dest, src, count);
+        return;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case OverLoop::avx2:
+        OverAvx2(dest, src, count);
+        return;
+    case OverLoop::avx512:
+        OverAvx512(dest, src, count);
+        return;
+#endif
+    default:
+        ApplyByCover(
+            dest, src, count, [](std::uint32_t d, std::uint32_t p) { return Over<false>(d, p); },
+            [](std::uint32_t d, std::uint32_t p) { return Over<true>(d, p); });
     }
 }
 

@@ -385,6 +385,60 @@ TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
                 }
 }
 
+// Every build of the source-over loop that this processor runs: over every pair of source and
+// destination alpha against the formula, and against the portable one over rows of odd and even
+// widths starting at every offset within a vector, with the alphas of both rows in runs of one
+// class (whole vectors clear, opaque or mixed) and changing pixel by pixel. The destination's
+// pixels before and after the row must stay as they were.
+TEST(BlitReference, EverySourceOverLoopBlendsAsThePortableOne)
+{
+    using Tulo::pixel::OverLoop;
+    const OverLoop loops[] = {OverLoop::portable, OverLoop::sse2, OverLoop::avx2, OverLoop::avx512};
+    Random random(1313);
+    Words pairSrc(256 * 256), pairDest(256 * 256);
+    for (std::uint32_t sa = 0; sa < 256; ++sa)
+        for (std::uint32_t da = 0; da < 256; ++da) {
+            pairSrc[sa * 256 + da] = sa << 24 | (random.Next() & 0xFFFFFF);
+            pairDest[sa * 256 + da] = da << 24 | (random.Next() & 0xFFFFFF);
+        }
+    for (const OverLoop loop : loops) {
+        if (!Tulo::pixel::CanRun(loop))
+            continue;
+        Words got = pairDest;
+        Tulo::pixel::OverRow(loop, got.data(), pairSrc.data(), static_cast<int>(pairSrc.size()));
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], Over(pairDest[i], pairSrc[i])) << "loop " << static_cast<int>(loop) << " pixel " << i;
+    }
+
+    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
+    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
+    for (const int runLength : {1, 4, 16, 40})
+        for (const int width : widths)
+            for (const int destOffset : offsets)
+                for (const int srcOffset : {0, 3, 16}) {
+                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
+                                                    << srcOffset << " runs of " << runLength);
+                    const int span = width + 32;
+                    const Words src = RandomPixels(random, span, false, runLength);
+                    const Words dest = RandomPixels(random, span, false, runLength);
+                    Words portable = dest;
+                    Tulo::pixel::OverRow(OverLoop::portable, portable.data() + destOffset, src.data() + srcOffset, width);
+                    for (int i = 0; i < span; ++i) {
+                        const bool inRow = i >= destOffset && i < destOffset + width;
+                        const std::size_t at = static_cast<std::size_t>(i);
+                        ASSERT_EQ(portable[at], inRow ? Over(dest[at], src[at - destOffset + srcOffset]) : dest[at])
+                            << "portable, pixel " << i;
+                    }
+                    for (const OverLoop loop : loops) {
+                        if (loop == OverLoop::portable || !Tulo::pixel::CanRun(loop))
+                            continue;
+                        Words got = dest;
+                        Tulo::pixel::OverRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
+                        ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
+                    }
+                }
+}
+
 // Copies of pixels, short and as large as whole frames, between separate buffers and within one
 // (forwards and backwards by a few pixels): the plain front-to-back order's result every time.
 TEST(BlitReference, CopiesOfEverySizeGiveThePlainOrder)
