@@ -497,7 +497,6 @@ AddLoop WidestAddLoop()
     return widest;
 }
 
-
 // The source-over loop of a blit with its own alpha onto a destination with alpha, pixel by pixel
 // from one index to another: the vector loops' heads and tails.
 KOVRA_CLONE_INLINE void OverPixels(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
@@ -511,9 +510,10 @@ KOVRA_CLONE_INLINE void OverPixels(std::uint32_t* dest, const std::uint32_t* src
 // the same truncations: a step all of alpha 0 is skipped (its destination not even read); one all
 // of alpha 255 has the new alpha and the source weight 255 without dividing; any other divides in
 // single precision as the plain loop does. A pixel of alpha 0 among others needs no picking out:
-// its source weight is 0 and its new alpha the destination's, so it comes out as it was. The weighted channels go through 16-bit multiplies:
-// red and blue each in a half of the lane (their products stay below 2^16, so the lane holds the
-// 32-bit product), green shifted down into the low half. Rows that do not overlap only.
+// its source weight is 0 and its new alpha the destination's, so it comes out as it was. The
+// weighted channels go through 16-bit multiplies: red and blue each in a half of the lane (their
+// products stay below 2^16, so the lane holds the 32-bit product), green shifted down into the low
+// half. Rows that do not overlap only.
 
 // Four pixels a step: SSE2, which every x86-64 has.
 void OverSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
