@@ -2,8 +2,11 @@
 // Straight (not premultiplied) ARGB frames of the screen's size, shared by the blit benchmarks and
 // their peers so that both sides work on the same pixels.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace bench {
@@ -50,6 +53,20 @@ inline std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>
             q |= (((p >> shift) & 0xFF) * a + 127) / 255 << shift;
         out[i] = q;
     }
+    return out;
+}
+
+// Pixels starting on a cache line, as a memory image keeps its own, for the peers that draw into
+// buffers of the benchmark's: both sides then work on memory placed alike.
+struct LineAlignedDelete {
+    void operator()(std::uint32_t* pixels) const { ::operator delete[](pixels, std::align_val_t{64}); }
+};
+using LineAlignedPixels = std::unique_ptr<std::uint32_t[], LineAlignedDelete>;
+
+inline LineAlignedPixels LineAligned(const std::vector<std::uint32_t>& pixels)
+{
+    LineAlignedPixels out(new (std::align_val_t{64}) std::uint32_t[pixels.size()]);
+    std::copy(pixels.begin(), pixels.end(), out.get());
     return out;
 }
 

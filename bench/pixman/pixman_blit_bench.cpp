@@ -14,19 +14,20 @@ namespace {
 
 enum FrameCase { runs, over, additive, opaque_source };
 
-pixman_image_t* Wrap(std::vector<std::uint32_t>& pixels)
+pixman_image_t* Wrap(const bench::LineAlignedPixels& pixels)
 {
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, bench::kFrameWidth, bench::kFrameHeight, pixels.data(),
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, bench::kFrameWidth, bench::kFrameHeight, pixels.get(),
                                     bench::kFrameWidth * 4);
 }
 
 void BM_FramePixman(benchmark::State& state)
 {
     const auto which = static_cast<FrameCase>(state.range(0));
-    auto source_pixels =
-        bench::Premultiplied(bench::FramePixels(which == opaque_source ? bench::Frame::opaque : bench::Frame::sprite));
-    auto dest_pixels =
-        bench::Premultiplied(bench::FramePixels(which == over ? bench::Frame::translucent : bench::Frame::opaque));
+    // Placed on cache lines as the memory images' pixels are.
+    const auto source_pixels = bench::LineAligned(
+        bench::Premultiplied(bench::FramePixels(which == opaque_source ? bench::Frame::opaque : bench::Frame::sprite)));
+    const auto dest_pixels = bench::LineAligned(
+        bench::Premultiplied(bench::FramePixels(which == over ? bench::Frame::translucent : bench::Frame::opaque)));
     pixman_image_t* source = Wrap(source_pixels);
     pixman_image_t* dest = Wrap(dest_pixels);
     const pixman_op_t op = which == additive ? PIXMAN_OP_ADD : which == opaque_source ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;

@@ -4,6 +4,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/display/dx_result_names.h"
 #include "framework/image/draw_mode.h"
+#include "framework/image/image_bits.h"
 #include "framework/image/memory_image.h"
 #include "framework/display/display_host.h"
 
@@ -258,7 +259,7 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
     const int width = image->GetWidth();
     const int height = image->GetHeight();
     if (!image->mBits)
-        image->mBits.reset(new std::uint32_t[static_cast<std::size_t>(width) * height + 1]);
+        image->mBits = UnclearedBits(static_cast<std::size_t>(width) * height);
     image->mBits[static_cast<std::size_t>(width) * height] = kBitsGuard;
     const int bytes = platform::texture_bytes_per_texel(kind);
     for (int row = 0; row < data->mTexPieceRows; ++row) {

@@ -6,7 +6,10 @@
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 // The loops avoid branches, divisions and table lookups per pixel so that they vectorise; each
@@ -270,10 +273,65 @@ KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::u
         dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
 }
 
+// The untinted additive loop weighed by the source alpha pixel by pixel, from one index to
+// another: the vector loops' heads and tails.
+KOVRA_CLONE_INLINE void AddWeighedByAlpha(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+}
+
+// Where a vector loop of the given step in bytes starts: the pixels before it go one by one, so
+// that every store fills an aligned block (a row of a cache-aligned image whose width is a
+// multiple of 16 starts there already).
+KOVRA_CLONE_INLINE int AlignedStart(const std::uint32_t* dest, int count, std::uintptr_t step)
+{
+    const std::uintptr_t misalignment = reinterpret_cast<std::uintptr_t>(dest) % step;
+    const int head = misalignment == 0 || misalignment % 4 != 0 ? 0 : static_cast<int>((step - misalignment) / 4);
+    return std::min(head, count);
+}
+
+#if defined(__SSE2__)
+// The vector loops below take the same three roads per step: a step all of alpha 0 adds nothing
+// and is skipped (its destination not even read); one all of alpha 255 adds c × 255 >> 8, which
+// is c - 1 for every channel but 0; any other weighs each channel, c × a >> 8. The amounts' alpha
+// bytes are 0, so the destination alpha stays. Rows that do not overlap only.
+
+// Four pixels a step in 16-bit lanes: SSE2, which every x86-64 has.
+void AddWeighedByAlphaSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = AlignedStart(dest, count, 16);
+    AddWeighedByAlpha(dest, src, 0, k);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i a = _mm_and_si128(p, alphas);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF)
+            continue;
+        __m128i amounts;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xFFFF) {
+            amounts = _mm_and_si128(_mm_subs_epu8(p, _mm_set1_epi8(1)), colours);
+        } else {
+            // Each pixel's alpha (its top lane) into its four lanes.
+            const __m128i low = _mm_unpacklo_epi8(p, zero);
+            const __m128i high = _mm_unpackhi_epi8(p, zero);
+            const __m128i lowAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(low, 0xFF), 0xFF);
+            const __m128i highAlpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(high, 0xFF), 0xFF);
+            amounts = _mm_and_si128(_mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(low, lowAlpha), 8),
+                                                     _mm_srli_epi16(_mm_mullo_epi16(high, highAlpha), 8)),
+                                    colours);
+        }
+        __m128i* to = reinterpret_cast<__m128i*>(dest + k);
+        _mm_storeu_si128(to, _mm_adds_epu8(_mm_loadu_si128(to), amounts));
+    }
+    AddWeighedByAlpha(dest, src, k, count);
+}
+#endif
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The untinted additive loop weighed by the source alpha, eight pixels at a time in 16-bit lanes:
-// each channel c * a >> 8 (what AddAmount gives it), alpha 0, added to the destination's bytes
-// saturating. Rows that do not overlap only.
+// Eight pixels a step in 16-bit lanes: AVX2.
 __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -282,14 +340,14 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
     // Each pixel's alpha (the high word's low byte of its 64 bits) into its four 16-bit lanes.
     const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
                                                 14, 15, 14, 15, 14, 15, 14, 15);
-    int k = 0;
+    int k = AlignedStart(dest, count, 32);
+    AddWeighedByAlpha(dest, src, 0, k);
     for (; k + 8 <= count; k += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
         if (_mm256_testz_si256(p, alphas))
-            continue;  // all clear: nothing to add
+            continue;
         __m256i amounts;
         if (_mm256_testc_si256(p, alphas)) {
-            // All opaque: c × 255 >> 8 is c - 1 for every channel but 0, which stays 0.
             amounts = _mm256_and_si256(_mm256_subs_epu8(p, _mm256_set1_epi8(1)), colours);
         } else {
             const __m256i low = _mm256_unpacklo_epi8(p, zero);
@@ -298,11 +356,42 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
             const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
             amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
         }
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(d, amounts));
+        __m256i* to = reinterpret_cast<__m256i*>(dest + k);
+        _mm256_storeu_si256(to, _mm256_adds_epu8(_mm256_loadu_si256(to), amounts));
     }
-    for (; k < count; ++k)
-        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+    AddWeighedByAlpha(dest, src, k, count);
+}
+
+// Sixteen pixels a step, a cache line: AVX-512. The weighing takes the high word of 16-bit
+// products: (c << 8) × a >> 16 is c × a >> 8, for the low byte of each lane shifted up and for
+// the high byte in its place.
+__attribute__((target("avx512f,avx512bw"))) void AddWeighedByAlphaAvx512(std::uint32_t* dest, const std::uint32_t* src,
+                                                                        int count)
+{
+    const __m512i colours = _mm512_set1_epi32(0x00FFFFFF);
+    const __m512i alphas = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i highBytes = _mm512_set1_epi16(static_cast<short>(0xFF00));
+    // Each pixel's alpha (byte 3 of its 32 bits) into both of its 16-bit lanes, the high bytes 0.
+    const __m512i alphaLanes = _mm512_set4_epi32(static_cast<int>(0x800F800Fu), static_cast<int>(0x800B800Bu),
+                                                 static_cast<int>(0x80078007u), static_cast<int>(0x80038003u));
+    int k = AlignedStart(dest, count, 64);
+    AddWeighedByAlpha(dest, src, 0, k);
+    for (; k + 16 <= count; k += 16) {
+        const __m512i p = _mm512_loadu_si512(src + k);
+        if (_mm512_test_epi32_mask(p, alphas) == 0)
+            continue;
+        __m512i amounts;
+        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(p, alphas), alphas) == 0xFFFF) {
+            amounts = _mm512_and_si512(_mm512_subs_epu8(p, _mm512_set1_epi8(1)), colours);
+        } else {
+            const __m512i a = _mm512_shuffle_epi8(p, alphaLanes);
+            const __m512i lowBytes = _mm512_mulhi_epu16(_mm512_slli_epi16(p, 8), a);
+            const __m512i highProducts = _mm512_mulhi_epu16(_mm512_and_si512(p, highBytes), a);
+            amounts = _mm512_and_si512(_mm512_or_si512(lowBytes, _mm512_slli_epi16(highProducts, 8)), colours);
+        }
+        _mm512_storeu_si512(dest + k, _mm512_adds_epu8(_mm512_loadu_si512(dest + k), amounts));
+    }
+    AddWeighedByAlpha(dest, src, k, count);
 }
 
 // Four pixels of a tinted blit onto an opaque destination in (b, g, r, a) 16-bit lanes, with
@@ -368,7 +457,206 @@ bool HasAvx2()
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+bool HasAvx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+
+// Whether the processor's string copy (rep movsb) is its fast one.
+bool HasFastStringCopy()
+{
+    static const bool has = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & (1u << 9)) != 0;
+    }();
+    return has;
+}
+
+// Copies of at least this many bytes (a whole frame, a large picture) go through the string
+// copy: the C library leaves it above about a megabyte for a vector loop, which copies a frame
+// more slowly (and backwards when the two buffers sit at the same place within their pages).
+constexpr std::size_t kStringCopyBytes = 64 * 1024;
+
+void StringCopy(void* dest, const void* src, std::size_t bytes)
+{
+    asm volatile("rep movsb" : "+D"(dest), "+S"(src), "+c"(bytes) : : "memory");
+}
 #endif
+
+// The widest additive loop this processor runs.
+AddLoop WidestAddLoop()
+{
+    static const AddLoop widest = [] {
+        for (const AddLoop loop : {AddLoop::avx512, AddLoop::avx2, AddLoop::sse2})
+            if (CanRun(loop))
+                return loop;
+        return AddLoop::portable;
+    }();
+    return widest;
+}
+
+// The source-over loop of a blit with its own alpha onto a destination with alpha, pixel by pixel
+// from one index to another: the vector loops' heads and tails.
+KOVRA_CLONE_INLINE void OverPixels(std::uint32_t* dest, const std::uint32_t* src, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        dest[k] = Over<false>(dest[k], src[k]);
+}
+
+#if defined(__SSE2__)
+// The vector builds of Over<false> below keep each pixel in a 32-bit lane and take its steps with
+// the same truncations: a step all of alpha 0 is skipped (its destination not even read); one all
+// of alpha 255 has the new alpha and the source weight 255 without dividing; any other divides in
+// single precision as the plain loop does. A pixel of alpha 0 among others needs no picking out:
+// its source weight is 0 and its new alpha the destination's, so it comes out as it was. The
+// weighted channels go through 16-bit multiplies: red and blue each in a half of the lane (their
+// products stay below 2^16, so the lane holds the 32-bit product), green shifted down into the low
+// half. Rows that do not overlap only.
+
+// Four pixels a step: SSE2, which every x86-64 has.
+void OverSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i lowBytes = _mm_set1_epi32(0xFF);
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i green = _mm_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 16);
+    OverPixels(dest, src, 0, k);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i sa = _mm_srli_epi32(p, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF)
+            continue;
+        __m128i* to = reinterpret_cast<__m128i*>(dest + k);
+        const __m128i d = _mm_loadu_si128(to);
+        __m128i alpha = full;
+        __m128i w = full;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, full)) != 0xFFFF) {
+            const __m128i da = _mm_srli_epi32(d, 24);
+            const __m128i cover = _mm_mullo_epi16(_mm_sub_epi32(full, da), sa);
+            alpha = _mm_add_epi32(_mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(cover, one), _mm_srli_epi32(cover, 8)), 8), da);
+            const __m128i divisor = _mm_sub_epi32(alpha, _mm_cmpeq_epi32(alpha, zero));  // at least 1
+            w = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(_mm_mullo_epi16(sa, full)), _mm_cvtepi32_ps(divisor)));
+        }
+        const __m128i sw = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+        const __m128i dw = _mm_sub_epi16(_mm_set1_epi16(256), sw);
+        const __m128i rb = _mm_add_epi32(_mm_srli_epi32(_mm_mullo_epi16(_mm_and_si128(d, redBlue), dw), 8),
+                                         _mm_srli_epi32(_mm_mullo_epi16(_mm_and_si128(p, redBlue), sw), 8));
+        const __m128i g = _mm_add_epi32(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(d, 8), lowBytes), dw),
+                                        _mm_mullo_epi16(_mm_and_si128(_mm_srli_epi32(p, 8), lowBytes), sw));
+        const __m128i out = _mm_or_si128(_mm_slli_epi32(alpha, 24), _mm_or_si128(_mm_and_si128(rb, redBlue), _mm_and_si128(g, green)));
+        _mm_storeu_si128(to, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels a step: AVX2.
+__attribute__((target("avx2"))) void OverAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i full = _mm256_set1_epi32(255);
+    const __m256i lowBytes = _mm256_set1_epi32(0xFF);
+    const __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i green = _mm256_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 32);
+    OverPixels(dest, src, 0, k);
+    for (; k + 8 <= count; k += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        const __m256i sa = _mm256_srli_epi32(p, 24);
+        if (_mm256_testz_si256(sa, sa))
+            continue;
+        __m256i* to = reinterpret_cast<__m256i*>(dest + k);
+        const __m256i d = _mm256_loadu_si256(to);
+        __m256i alpha = full;
+        __m256i w = full;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, full)) != -1) {
+            const __m256i da = _mm256_srli_epi32(d, 24);
+            const __m256i cover = _mm256_mullo_epi16(_mm256_sub_epi32(full, da), sa);
+            alpha = _mm256_add_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(cover, one), _mm256_srli_epi32(cover, 8)), 8),
+                                     da);
+            const __m256i divisor = _mm256_max_epi32(alpha, one);
+            w = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(sa, full)), _mm256_cvtepi32_ps(divisor)));
+        }
+        const __m256i sw = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+        const __m256i dw = _mm256_sub_epi16(_mm256_set1_epi16(256), sw);
+        const __m256i rb = _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(d, redBlue), dw), 8),
+                                            _mm256_srli_epi32(_mm256_mullo_epi16(_mm256_and_si256(p, redBlue), sw), 8));
+        const __m256i g = _mm256_add_epi32(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), lowBytes), dw),
+                                           _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), lowBytes), sw));
+        const __m256i out = _mm256_or_si256(_mm256_slli_epi32(alpha, 24),
+                                            _mm256_or_si256(_mm256_and_si256(rb, redBlue), _mm256_and_si256(g, green)));
+        _mm256_storeu_si256(to, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+
+// Sixteen pixels a step, a cache line: AVX-512. GCC 12's headers start several of these
+// instructions from a deliberately undefined value, which it then warns of as maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw"))) void OverAvx512(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i full = _mm512_set1_epi32(255);
+    const __m512i lowBytes = _mm512_set1_epi32(0xFF);
+    const __m512i redBlue = _mm512_set1_epi32(0x00FF00FF);
+    const __m512i green = _mm512_set1_epi32(0x0000FF00);
+    int k = AlignedStart(dest, count, 64);
+    OverPixels(dest, src, 0, k);
+    for (; k + 16 <= count; k += 16) {
+        const __m512i p = _mm512_loadu_si512(src + k);
+        const __m512i sa = _mm512_srli_epi32(p, 24);
+        const __mmask16 drawn = _mm512_cmpneq_epi32_mask(sa, zero);
+        if (drawn == 0)
+            continue;
+        const __m512i d = _mm512_loadu_si512(dest + k);
+        __m512i alpha = full;
+        __m512i w = full;
+        if (_mm512_cmpeq_epi32_mask(sa, full) != 0xFFFF) {
+            const __m512i da = _mm512_srli_epi32(d, 24);
+            const __m512i cover = _mm512_mullo_epi16(_mm512_sub_epi32(full, da), sa);
+            alpha = _mm512_add_epi32(_mm512_srli_epi32(_mm512_add_epi32(_mm512_add_epi32(cover, one), _mm512_srli_epi32(cover, 8)), 8),
+                                     da);
+            const __m512i divisor = _mm512_max_epi32(alpha, one);
+            w = _mm512_cvttps_epi32(_mm512_div_ps(_mm512_cvtepi32_ps(_mm512_mullo_epi16(sa, full)), _mm512_cvtepi32_ps(divisor)));
+        }
+        const __m512i sw = _mm512_or_si512(w, _mm512_slli_epi32(w, 16));
+        const __m512i dw = _mm512_sub_epi16(_mm512_set1_epi16(256), sw);
+        const __m512i rb = _mm512_add_epi32(_mm512_srli_epi32(_mm512_mullo_epi16(_mm512_and_si512(d, redBlue), dw), 8),
+                                            _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_and_si512(p, redBlue), sw), 8));
+        const __m512i g = _mm512_add_epi32(_mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi32(d, 8), lowBytes), dw),
+                                           _mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi32(p, 8), lowBytes), sw));
+        const __m512i out = _mm512_or_si512(_mm512_slli_epi32(alpha, 24),
+                                            _mm512_or_si512(_mm512_and_si512(rb, redBlue), _mm512_and_si512(g, green)));
+        _mm512_mask_storeu_epi32(dest + k, drawn, out);
+    }
+    OverPixels(dest, src, k, count);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+// The widest source-over loop this processor runs.
+OverLoop WidestOverLoop()
+{
+    static const OverLoop widest = [] {
+        for (const OverLoop loop : {OverLoop::avx512, OverLoop::avx2, OverLoop::sse2})
+            if (CanRun(loop))
+                return loop;
+        return OverLoop::portable;
+    }();
+    return widest;
+}
 
 }  // namespace
 
@@ -381,7 +669,14 @@ void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count
             dest[k] = src[k];
         return;
     }
-    std::memmove(dest, src, count * sizeof(std::uint32_t));
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (bytes >= kStringCopyBytes && (dest + count <= src || src + count <= dest) && HasFastStringCopy()) {
+        StringCopy(dest, src, bytes);
+        return;
+    }
+#endif
+    std::memmove(dest, src, bytes);
 }
 
 KOVRA_VECTOR_CLONES
@@ -416,6 +711,10 @@ void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8
 KOVRA_VECTOR_CLONES
 void BlitOverRow(std::uint32_t* dest, const std::uint32_t* src, int count)
 {
+    if (!Overlap(dest, src, count)) {
+        OverRow(WidestOverLoop(), dest, src, count);
+        return;
+    }
     ApplyByCover(
         dest, src, count, [](std::uint32_t d, std::uint32_t p) { return Over<false>(d, p); },
         [](std::uint32_t d, std::uint32_t p) { return Over<true>(d, p); });
@@ -425,12 +724,10 @@ KOVRA_VECTOR_CLONES
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights)
 {
     const std::uint32_t kr = weights.kr, kg = weights.kg, kb = weights.kb;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (!weights.tinted && weights.useAlpha && HasAvx2() && !Overlap(dest, src, count)) {
-        AddWeighedByAlphaAvx2(dest, src, count);
+    if (!weights.tinted && weights.useAlpha && !Overlap(dest, src, count)) {
+        AddWeighedByAlphaRow(WidestAddLoop(), dest, src, count);
         return;
     }
-#endif
     if (weights.tinted && weights.useAlpha)
         AddRow<true, true>(dest, src, count, kr, kg, kb);
     else if (weights.tinted)
@@ -439,6 +736,91 @@ void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         AddRow<false, true>(dest, src, count, kr, kg, kb);
     else
         AddRow<false, false>(dest, src, count, kr, kg, kb);
+}
+
+bool CanRun(AddLoop loop)
+{
+    switch (loop) {
+    case AddLoop::portable:
+        return true;
+    case AddLoop::sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case AddLoop::avx2:
+        return HasAvx2();
+    case AddLoop::avx512:
+        return HasAvx512();
+#endif
+    default:
+        return false;
+    }
+}
+
+void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    if (!CanRun(loop))
+        loop = AddLoop::portable;
+    switch (loop) {
+#if defined(__SSE2__)
+    case AddLoop::sse2:
+        AddWeighedByAlphaSse2(dest, src, count);
+        return;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case AddLoop::avx2:
+        AddWeighedByAlphaAvx2(dest, src, count);
+        return;
+    case AddLoop::avx512:
+        AddWeighedByAlphaAvx512(dest, src, count);
+        return;
+#endif
+    default:
+        AddRow<false, true>(dest, src, count, 0, 0, 0);
+    }
+}
+
+bool CanRun(OverLoop loop)
+{
+    // The same instruction sets as the additive loops'.
+    switch (loop) {
+    case OverLoop::sse2:
+        return CanRun(AddLoop::sse2);
+    case OverLoop::avx2:
+        return CanRun(AddLoop::avx2);
+    case OverLoop::avx512:
+        return CanRun(AddLoop::avx512);
+    default:
+        return true;
+    }
+}
+
+void OverRow(OverLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    if (!CanRun(loop))
+        loop = OverLoop::portable;
+    switch (loop) {
+#if defined(__SSE2__)
+    case OverLoop::sse2:
+        OverSse2(dest, src, count);
+        return;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case OverLoop::avx2:
+        OverAvx2(dest, src, count);
+        return;
+    case OverLoop::avx512:
+        OverAvx512(dest, src, count);
+        return;
+#endif
+    default:
+        ApplyByCover(
+            dest, src, count, [](std::uint32_t d, std::uint32_t p) { return Over<false>(d, p); },
+            [](std::uint32_t d, std::uint32_t p) { return Over<true>(d, p); });
+    }
 }
 
 KOVRA_VECTOR_CLONES

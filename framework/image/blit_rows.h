@@ -20,6 +20,15 @@ void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count
 // coverage; pixels of source alpha 0 are left alone.
 void BlitOverRow(std::uint32_t* dest, const std::uint32_t* src, int count);
 
+// That loop is built as the additive one is: portable C++, and vector code of 16, 32 and 64 bytes
+// a step on x86-64. BlitOverRow takes the widest the processor runs on rows that do not overlap;
+// the tests hold every one to the portable one.
+enum class OverLoop { portable, sse2, avx2, avx512 };
+// Whether this build has the loop and the processor runs it.
+[[nodiscard]] bool CanRun(OverLoop loop);
+// That loop over rows that do not overlap; one that cannot run here falls back to the portable one.
+void OverRow(OverLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count);
+
 // What the additive loop adds per channel: the source channel, weighted by the colour's
 // k = channel × alpha / 255 when tinted, and by the source alpha when useAlpha.
 struct AddWeights {
@@ -32,6 +41,15 @@ struct AddWeights {
 
 // Adds the weighted source channels to the destination's, saturating at 255; alpha stays.
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights);
+
+// The untinted additive loop weighed by the source alpha (a sprite or a light drawn additively)
+// is built several ways: portable C++, and vector code of 16, 32 and 64 bytes a step on x86-64.
+// BlitAddRow takes the widest the processor runs; the tests hold every one to the portable one.
+enum class AddLoop { portable, sse2, avx2, avx512 };
+// Whether this build has the loop and the processor runs it.
+[[nodiscard]] bool CanRun(AddLoop loop);
+// That loop over rows that do not overlap; one that cannot run here falls back to the portable one.
+void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count);
 
 // The colour a tinted blit modulates the source by: its alpha and channels (0 to 255).
 struct TintWeights {

@@ -11,9 +11,9 @@
 namespace Tulo {
 
 // count pixels, uncleared, and the guard word after them.
-inline std::unique_ptr<std::uint32_t[]> UnclearedBits(std::size_t count)
+inline BitsStore UnclearedBits(std::size_t count)
 {
-    auto bits = std::make_unique_for_overwrite<std::uint32_t[]>(count + 1);
+    BitsStore bits(new (std::align_val_t{kBitsAlignment}) std::uint32_t[count + 1]);
     bits[count] = kBitsGuard;
     return bits;
 }

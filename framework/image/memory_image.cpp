@@ -118,11 +118,11 @@ const NativePixelFormat& MemoryImage::DisplayFormat() const
     return format != nullptr ? *format : argb;
 }
 
-std::unique_ptr<std::uint32_t[]> MemoryImage::NewBits() const
+BitsStore MemoryImage::NewBits() const
 {
     const std::size_t n = PixelCount();
-    auto bits = std::make_unique<std::uint32_t[]>(n + 1);  // zeroed
-    bits[n] = kBitsGuard;
+    BitsStore bits = UnclearedBits(n);
+    std::fill_n(bits.get(), n, 0u);
     return bits;
 }
 

@@ -9,8 +9,10 @@
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace Tulo {
 
@@ -19,6 +21,15 @@ class TextureData;
 
 // The word written after the last pixel of every bits buffer.
 inline constexpr std::uint32_t kBitsGuard = 0x4BEEFADE;
+
+// A bits buffer starts on a cache line (made by UnclearedBits in image_bits.h), so that the rows
+// of an image whose width is a multiple of 16 pixels fill whole lines and the blit loops' vectors
+// never straddle two.
+inline constexpr std::size_t kBitsAlignment = 64;
+struct BitsDelete {
+    void operator()(std::uint32_t* bits) const { ::operator delete[](bits, std::align_val_t{kBitsAlignment}); }
+};
+using BitsStore = std::unique_ptr<std::uint32_t[], BitsDelete>;
 
 class MemoryImage : public Image {
 public:
@@ -111,7 +122,7 @@ public:
     [[nodiscard]] bool HasPixelData() const { return mBits != nullptr || mPaletteIndices != nullptr; }
     [[nodiscard]] ImageHost* GetHost() const { return mApp; }
 
-    std::unique_ptr<std::uint32_t[]> mBits;  // width x height pixels and the guard word
+    BitsStore mBits;  // width x height pixels and the guard word
     std::uint32_t mChangeCount = 0;
     TextureData* mTexture = nullptr;  // not owned; made by the Direct3D interface
     ImageTextureOwner* mTextureOwner = nullptr;  // the interface that made mTexture; null without
@@ -133,7 +144,7 @@ public:
 private:
     [[nodiscard]] std::size_t PixelCount() const;
     [[nodiscard]] const NativePixelFormat& DisplayFormat() const;
-    std::unique_ptr<std::uint32_t[]> NewBits() const;
+    BitsStore NewBits() const;
     void DrawLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);

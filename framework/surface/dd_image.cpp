@@ -7,6 +7,7 @@
 #include "framework/display/display_host.h"
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
+#include "framework/image/image_bits.h"
 
 #include <algorithm>
 #include <cassert>
@@ -245,8 +246,8 @@ bool DDImage::ReadSurfaceBack()
     }
     const std::size_t width = static_cast<std::size_t>(std::max(mWidth, 0));
     const std::size_t height = static_cast<std::size_t>(std::max(mHeight, 0));
-    auto bits = std::make_unique<std::uint32_t[]>(width * height + 1);
-    bits[width * height] = kBitsGuard;
+    BitsStore bits = UnclearedBits(width * height);
+    std::fill_n(bits.get(), width * height, 0u);  // rows and columns past the surface's stay clear
     const struct {
         std::uint32_t mask;
         int shift, bits, place;

@@ -342,3 +342,133 @@ TEST(BlitReference, EveryAlphaPairTintsAndFillsAsTheFormulas)
         }
     }
 }
+
+// Every build of the additive loop that this processor runs against the portable one, over rows of
+// odd and even widths starting at every offset within a vector, with alphas in runs of one class
+// (whole vectors clear, opaque or mixed) and changing pixel by pixel; the portable one against the
+// formula. The destination's pixels before and after the row must stay as they were.
+TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
+{
+    using Tulo::pixel::AddLoop;
+    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
+    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
+    const int runLengths[] = {1, 4, 16, 40};
+    Random random(2024);
+    for (const int runLength : runLengths)
+        for (const int width : widths)
+            for (const int destOffset : offsets)
+                for (const int srcOffset : {0, 3, 16}) {
+                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
+                                                    << srcOffset << " runs of " << runLength);
+                    const int span = width + 32;
+                    const Words src = RandomPixels(random, span, false, runLength);
+                    Words dest(static_cast<std::size_t>(span));
+                    for (auto& p : dest)
+                        p = random.Next() << 8 | (random.Next() & 0xFF);
+                    Words portable = dest;
+                    Tulo::pixel::AddWeighedByAlphaRow(AddLoop::portable, portable.data() + destOffset,
+                                                      src.data() + srcOffset, width);
+                    for (int i = 0; i < span; ++i) {
+                        const bool inRow = i >= destOffset && i < destOffset + width;
+                        const std::size_t at = static_cast<std::size_t>(i);
+                        ASSERT_EQ(portable[at], inRow ? Additive(dest[at], src[at - destOffset + srcOffset], Color::White, true)
+                                                      : dest[at])
+                            << "portable, pixel " << i;
+                    }
+                    for (const AddLoop loop : {AddLoop::sse2, AddLoop::avx2, AddLoop::avx512}) {
+                        if (!Tulo::pixel::CanRun(loop))
+                            continue;
+                        Words got = dest;
+                        Tulo::pixel::AddWeighedByAlphaRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
+                        ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
+                    }
+                }
+}
+
+// Every build of the source-over loop that this processor runs: over every pair of source and
+// destination alpha against the formula, and against the portable one over rows of odd and even
+// widths starting at every offset within a vector, with the alphas of both rows in runs of one
+// class (whole vectors clear, opaque or mixed) and changing pixel by pixel. The destination's
+// pixels before and after the row must stay as they were.
+TEST(BlitReference, EverySourceOverLoopBlendsAsThePortableOne)
+{
+    using Tulo::pixel::OverLoop;
+    const OverLoop loops[] = {OverLoop::portable, OverLoop::sse2, OverLoop::avx2, OverLoop::avx512};
+    Random random(1313);
+    Words pairSrc(256 * 256), pairDest(256 * 256);
+    for (std::uint32_t sa = 0; sa < 256; ++sa)
+        for (std::uint32_t da = 0; da < 256; ++da) {
+            pairSrc[sa * 256 + da] = sa << 24 | (random.Next() & 0xFFFFFF);
+            pairDest[sa * 256 + da] = da << 24 | (random.Next() & 0xFFFFFF);
+        }
+    for (const OverLoop loop : loops) {
+        if (!Tulo::pixel::CanRun(loop))
+            continue;
+        Words got = pairDest;
+        Tulo::pixel::OverRow(loop, got.data(), pairSrc.data(), static_cast<int>(pairSrc.size()));
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], Over(pairDest[i], pairSrc[i])) << "loop " << static_cast<int>(loop) << " pixel " << i;
+    }
+
+    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
+    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
+    for (const int runLength : {1, 4, 16, 40})
+        for (const int width : widths)
+            for (const int destOffset : offsets)
+                for (const int srcOffset : {0, 3, 16}) {
+                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
+                                                    << srcOffset << " runs of " << runLength);
+                    const int span = width + 32;
+                    const Words src = RandomPixels(random, span, false, runLength);
+                    const Words dest = RandomPixels(random, span, false, runLength);
+                    Words portable = dest;
+                    Tulo::pixel::OverRow(OverLoop::portable, portable.data() + destOffset, src.data() + srcOffset, width);
+                    for (int i = 0; i < span; ++i) {
+                        const bool inRow = i >= destOffset && i < destOffset + width;
+                        const std::size_t at = static_cast<std::size_t>(i);
+                        ASSERT_EQ(portable[at], inRow ? Over(dest[at], src[at - destOffset + srcOffset]) : dest[at])
+                            << "portable, pixel " << i;
+                    }
+                    for (const OverLoop loop : loops) {
+                        if (loop == OverLoop::portable || !Tulo::pixel::CanRun(loop))
+                            continue;
+                        Words got = dest;
+                        Tulo::pixel::OverRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
+                        ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
+                    }
+                }
+}
+
+// Copies of pixels, short and as large as whole frames, between separate buffers and within one
+// (forwards and backwards by a few pixels): the plain front-to-back order's result every time.
+TEST(BlitReference, CopiesOfEverySizeGiveThePlainOrder)
+{
+    struct Case {
+        std::size_t count;
+        std::ptrdiff_t shift;  // where the destination starts from the source; 0: another buffer
+    };
+    const Case cases[] = {{1, 0}, {31, 0}, {4096, 0}, {16384, 0}, {16385, 0}, {1024 * 768, 0}, {16384, 3},
+                          {1024 * 768, 1}, {1024 * 768, -5}, {40000, -16384}, {40000, 16384}};
+    Random random(31337);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " pixels shifted by " << c.shift);
+        const std::size_t margin = 20000;
+        Words buffer(c.count + 2 * margin);
+        for (auto& p : buffer)
+            p = random.Next() << 8 | (random.Next() & 0xFF);
+        Words other = buffer;
+        Words expect = c.shift == 0 ? other : buffer;
+        const std::size_t from = margin;
+        const std::size_t to = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(margin) + c.shift);
+        const Words& read = c.shift == 0 ? buffer : expect;  // within one buffer, what the loop has drawn
+        for (std::size_t k = 0; k < c.count; ++k)
+            expect[to + k] = read[from + k];
+        if (c.shift == 0) {
+            Tulo::pixel::CopyPixels(other.data() + to, buffer.data() + from, c.count);
+            ASSERT_EQ(other, expect);
+        } else {
+            Tulo::pixel::CopyPixels(buffer.data() + to, buffer.data() + from, c.count);
+            ASSERT_EQ(buffer, expect);
+        }
+    }
+}
