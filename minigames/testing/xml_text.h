@@ -1,24 +1,21 @@
 #pragma once
-// A settings table from XML text, for tests: written to a temporary file and loaded.
+// A settings table from XML text, for tests: written to a file of the test's own and loaded.
 
 #include "base/xml/xml_attributes_reader.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace kovra::minigames::testing {
 
-// The file is named after the running test and the call, so that tests run side by side (one
-// process each) never read one another's tables.
+// The file lives in a fresh folder removed once the table is read, so tests run side by side
+// (from one checkout or several) never read one another's tables and leave nothing behind.
 inline corvel::XmlAttributesReader table_from(const std::string& xml)
 {
-    static int calls = 0;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "table";
-    const std::string path = ::testing::TempDir() + name + "." + std::to_string(++calls) + ".xml";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+    const platform::testing::TempDir folder;
+    const std::string path = folder.write("table.xml", xml).string();
     corvel::XmlAttributesReader reader;
     EXPECT_TRUE(reader.load(path)) << xml;
     return reader;

@@ -7,6 +7,7 @@
 #include "minigames/gears/make_gears.h"
 #include "minigames/testing/fake_media.h"
 #include "minigames/testing/xml_text.h"
+#include "platform/testing/temp_dir.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -280,7 +281,8 @@ TEST(GearsGame, TheDumpOfAnUntouchedLevelRepeatsItsPointsAndEnds)
     level.points = "point0=\"100;300\" point1=\"188.5;300\" point2=\"276.25;-12\"";
     level.ends = "<start point=\"0\" gear=\"0\" speed=\"1.25\"/><finish point=\"2\" gear=\"0\"/>";
     Rig rig(level);
-    const std::string path = ::testing::TempDir() + "GearsGame.TheDump.gears_points.xml";
+    const platform::testing::TempDir folder;
+    const std::string path = (folder / "gears_points.xml").string();
     ASSERT_TRUE(rig.game->dump_points(path));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -296,7 +298,7 @@ TEST(GearsGame, TheDumpOfAnUntouchedLevelRepeatsItsPointsAndEnds)
               "  <start point=\"0\" gear=\"0\" speed = \"1.25\"/>\n"
               "  <finish point=\"2\" gear=\"0\"/>\n"
               "</ends>\n");
-    EXPECT_FALSE(rig.game->dump_points(::testing::TempDir() + "no/such/folder/gears_points.xml"));
+    EXPECT_FALSE(rig.game->dump_points((folder / "no/such/folder/gears_points.xml").string()));
 }
 
 TEST(GearsGame, SettingsThatNameNoPointOrGearTypeAreRefused)
