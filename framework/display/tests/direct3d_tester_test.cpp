@@ -19,9 +19,15 @@ namespace {
 using Tulo::D3DTester;
 using Tulo::DDInterface;
 
-struct Tester3DFixture : Tulo::testing::DisplayFixture {
+// The settings' folder of one test. A base before the display's, so that it outlives the
+// application: the application writes its settings as it ends, and a folder removed before that
+// was made again and left behind under the temporary folder.
+struct ConfigHome {
     platform::testing::TempDir home;
     platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", home.path().string()};
+};
+
+struct Tester3DFixture : ConfigHome, Tulo::testing::DisplayFixture {
 
     Tester3DFixture()
     {
