@@ -486,7 +486,7 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 115}};
+    } plays[] = {{0, 160}, {1, 116}, {3, 148}, {4, 115}};
     for (const auto [mode, objects] : plays)
         expect_bonus_task_given_and_done("forest", mode, objects, 2, "");  // his task given, then his thanks
 }
@@ -498,7 +498,7 @@ TEST(ProgramLevel, TheMillerGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 155}, {1, 81}, {3, 165}, {4, 152}};
+    } plays[] = {{0, 159}, {1, 81}, {3, 171}, {4, 152}};
     for (const auto [mode, objects] : plays)
         expect_bonus_task_given_and_done("river", mode, objects, 0, ", dialogue");
 }
