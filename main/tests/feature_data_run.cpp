@@ -298,7 +298,7 @@ TEST(FeatureDataRun, TheCrystalHallLaysShadowsUnderItsThingsAndAMasksShadeInItsH
     EXPECT_TRUE(darker_than_hall(hall, 704, 602, 0.85f)) << "no shadow under the candlestick";
     EXPECT_TRUE(darker_than_hall(hall, 170, 255, 0.4f)) << "no shade of the mask in the hollow";
     // Beside them the floor and the wall are as the hall's picture has them.
-    const Rgb floor = rgb_at(hall, 500, 590), floor_drawn = hall_rgb_at(500, 590);
+    const Rgb floor = rgb_at(hall, 560, 548), floor_drawn = hall_rgb_at(560, 548);
     EXPECT_EQ(floor.red, floor_drawn.red);
     expect_picture(run, "hall", "feature_cave_shadows_and_shade.png");
 }
