@@ -332,7 +332,7 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
         << "the click made as the lesson opened did not reach the game";
 }
 
-// The forester's bonus task done in his order (the bowl, then the pine cone): its prize "+40!"
+// The forester's bonus task done in his order (the big bowl, then the small one): its prize "+40!"
 // rises from the bonus task's panel as he thanks, and shows whole, clear of his box.
 TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
 {
@@ -348,8 +348,8 @@ TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
         play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
     play.wait(30).click(335, 479);                    // his two finds, OK
     play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
-    play.wait(20).click(656, 411);                    // the bowl
-    play.wait(25).click(414, 520);                    // the pine cone: his task done
+    play.wait(20).click(656, 411);                    // the big bowl
+    play.wait(25).click(183, 173);                    // the small bowl: his task done
     play.wait(1.6).shot("thanks");
 
     const GameFolder game;
