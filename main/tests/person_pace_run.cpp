@@ -234,8 +234,8 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(20).click(436, 443);                    // the plum of the list instead
     play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
     play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
-    for (const Click& find : {Click{560, 523, 0}, Click{414, 520, 25}, Click{400, 181, 25}, Click{183, 173, 25},
-                              Click{656, 411, 25}})  // scissors, pine cone, glasses, bowl, bowl: the rest
+    for (const Click& find : {Click{414, 520, 0}, Click{400, 181, 25}, Click{183, 173, 25}, Click{656, 411, 25},
+                              Click{560, 523, 25}})  // pine cone, glasses, bowl, bowl, scissors: the rest
         play.wait(find.think).click(find.x, find.y);
     play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
     play.wait(12).shot("level_end").click(512, 600);
