@@ -144,14 +144,14 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(33.6).click(624, 415);  // the oar
     play.wait(40).click(372, 470);    // the frog
     play.wait(40).click(722, 416);    // the twig
-    play.wait(40).click(270, 488);    // the snail: half the list, the miller comes
+    play.wait(40).click(578, 282);    // the red mushroom: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
     play.wait(20).shot("miller_2").click(955, 624);
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(828, 356);  // the fish, first of his two
-    play.wait(25).click(367, 427);  // the cup: the bonus task done
+    play.wait(20).click(270, 488);  // the snail, first of his two
+    play.wait(25).click(328, 546);  // the pebbles: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -283,7 +283,7 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
 // takes both. A pick that shows nothing reads as a gem that ignores the click.
 TEST(PersonPaceRun, TheFirstGemOfAPairShowsThatItIsPicked)
 {
-    constexpr int kRedGem[] = {105, 422};
+    constexpr int kRedGem[] = {74, 512};
     PacedPlay play;
     play.wait(25).click(616, 545);  // the candle's lesson, OK
     play.wait(3).move(400, 300).wait(1).shot("before");
