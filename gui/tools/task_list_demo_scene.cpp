@@ -10,7 +10,6 @@
 #include "framework/surface/dd_image.h"
 #include "gui/interface/task_element_interface.h"
 #include "gui/interface/task_list_object_picture.h"
-#include "gui/lib/drawing_functions.h"
 #include "gui/tools/headless_screen.h"
 #include "logic/game/game.h"
 #include "logic/tasks/task_element_queries.h"
@@ -57,8 +56,12 @@ void advance(LevelScene& scene, TaskListInterface& panel, Tulo::Graphics& g, flo
     for (float t = 0.0f; t < seconds; t += task_list_demo_step) {
         scene.update(task_list_demo_step);
         draw_level_frame(scene, g);
-        // The interface's band under the panel, so that its texts read well over the scene.
-        lib::darken_rect(g, {0, 620, HeadlessScreen::width, HeadlessScreen::height}, 160);
+        // The interface's band under the panel, opaque as the game's: no object of the scene shows
+        // through where the list draws, so the panel is seen on its own.
+        const Tulo::Color previous = g.GetColor();
+        g.SetColor(Tulo::Color(34, 26, 20, 255));
+        g.FillRect(0, task_list_band_top, HeadlessScreen::width, HeadlessScreen::height - task_list_band_top);
+        g.SetColor(previous);
         panel.update(task_list_demo_step);
         panel.draw(&g);
     }

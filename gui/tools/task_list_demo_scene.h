@@ -11,6 +11,9 @@
 
 namespace kovra::game::gui::demo {
 
+// The top of the interface's band, under the scene, where the panel draws.
+constexpr int task_list_band_top = 620;
+
 struct TaskListDemoOptions {
     std::string play_mode = "by_title";  // the level's play mode
     bool take_first = true;             // take the object of the first entry, then show its disappearance

@@ -96,12 +96,13 @@ struct TutorDemoLevel::Impl {
 };
 
 TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const std::filesystem::path& built_data,
-                               bool tutor_off, const std::vector<int>& learned)
+                               bool tutor_off, const std::vector<int>& learned, const TutorDemoLevelChoice& choice)
     : m_impl(std::make_unique<Impl>())
 {
     Impl& impl = *m_impl;
     std::string error;
-    impl.skins = DemoSkins::open((built_data).string(), HeadlessScreen::width, HeadlessScreen::height, error);
+    impl.skins = DemoSkins::open(built_data.string(), HeadlessScreen::width, HeadlessScreen::height, error,
+                                 choice.language);
     if (!impl.skins)
         throw Exception(error.c_str());
     // The tooltips' frames, fonts and OK button, read while the build's data folder is current.
@@ -109,7 +110,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
         corvel::Skin::instance()->load_resources(group);
     impl.display = std::make_unique<HeadlessScreen>(false);
     impl.app.shown_on = impl.display->display();
-    impl.folder = std::make_unique<DemoLevelFolder>(source_data, built_data, "forest");
+    impl.folder = std::make_unique<DemoLevelFolder>(source_data, built_data, choice.level, choice.play_mode);
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), "Ann");
     impl.tutor_off = tutor_off;
     for (int id : learned)
@@ -124,7 +125,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     impl.system->set_session_controller(std::make_shared<TutorDemoController>(impl.system.get(), impl.player->session()));
     impl.system->tick();
 
-    impl.screen = std::make_shared<GameScreen>(impl.system.get(), LevelFiles("forest", "forest"));
+    impl.screen = std::make_shared<GameScreen>(impl.system.get(), LevelFiles(choice.level, choice.level));
     load_at_once(impl.screen->desktop());
     GameDesktop& desktop = impl.screen->desktop();
     // The demo skin gives the play screen no size of its own: it covers the display.

@@ -1,6 +1,7 @@
 #pragma once
-// The demo level played headless on the play screen with the tutor on, for a new player: the
-// game's screen system over the build's skins, the play screen of "forest" with the desktop's tutor
+// A demo level played headless on the play screen with the tutor on, for a new player: the
+// game's screen system over the build's skins, the play screen of a level ("forest" unless told,
+// in its play mode and language) with the desktop's tutor
 // wired into its hooks, and the frame drawn into a 1024 x 768 headless display. The tutor demo
 // program and the tutorial's end-to-end test drive it.
 
@@ -16,13 +17,20 @@
 
 namespace kovra::game::gui::demo {
 
+// Which level, in which play mode ("by_title", ...; empty: the level's own choice) and language.
+struct TutorDemoLevelChoice {
+    std::string level = "forest";
+    std::string play_mode;
+    std::string language = "en";
+};
+
 class TutorDemoLevel {
 public:
     // Throws kovra::Exception with the reason when the data cannot be opened or the level does not
     // start. tutor_off: the player switched the tutorial off ("debug/@tutor_disable").
     // learned: lessons the player has learned before the level.
     TutorDemoLevel(const std::filesystem::path& source_data, const std::filesystem::path& built_data, bool tutor_off,
-                   const std::vector<int>& learned = {});
+                   const std::vector<int>& learned = {}, const TutorDemoLevelChoice& choice = {});
     ~TutorDemoLevel();
     TutorDemoLevel(const TutorDemoLevel&) = delete;
     TutorDemoLevel& operator=(const TutorDemoLevel&) = delete;

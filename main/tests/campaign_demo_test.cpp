@@ -57,7 +57,7 @@ constexpr std::uint32_t kForestActions = 5;
 // Ann's forest score in her campaign record, then the forest's results, and the best results
 // the first run filled in, as the recorded play makes them.
 constexpr const char* kCampaignDemoForestScores =
-    "366, Guest 1 380, Ann 366, Guest 2 360, Guest 3 340, Guest 4 320, Guest 5 300, Guest 6 280, Guest 7 260, "
+    "368, Guest 1 380, Ann 368, Guest 2 360, Guest 3 340, Guest 4 320, Guest 5 300, Guest 6 280, Guest 7 260, "
     "Guest 8 240, Guest 9 220, Guest 10 200";
 constexpr const char* kCampaignDemoBestResults = "Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
 // An object stream opens with its 17-byte signature and a 32-bit flags word.

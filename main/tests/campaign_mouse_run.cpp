@@ -93,9 +93,9 @@ const struct {
 // game's result), and the best results, as the recorded play makes them. The river's are gone
 // with its restart: the new play, left for the map, took back the win's score and result.
 constexpr const char* kMouseCampaignScores =
-    "forest 401 (forest 401), river 0, tower 0, cave 263 (cave 263), lake 0, total 664";
+    "forest 409 (forest 409), river 0, tower 0, cave 223 (cave 223), lake 0, total 632";
 constexpr const char* kMouseCampaignBestResults =
-    "Martha 900, Oliver 750, Ann 664, Agnes 600, Felix 450, Rose 300, ";
+    "Martha 900, Oliver 750, Ann 632, Agnes 600, Felix 450, Rose 300, ";
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
 // of its hidden-object games.

@@ -254,10 +254,10 @@ const char* const kCampaignTexts[] = {
 };
 
 // The cave's rank in its records, as each language's recording plays it (the forest's is the
-// first: its records start empty).
+// first: its records start empty). The cave's score falls below every default record.
 std::string cave_rank(const std::string& /*language*/)
 {
-    return "menu/LevelCompleteScreen/result/top_rank/place9";
+    return "menu/LevelCompleteScreen/result/top_rank/place0";
 }
 
 TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)

@@ -298,7 +298,7 @@ TEST(FeatureDataRun, TheCrystalHallLaysShadowsUnderItsThingsAndAMasksShadeInItsH
     EXPECT_TRUE(darker_than_hall(hall, 704, 602, 0.85f)) << "no shadow under the candlestick";
     EXPECT_TRUE(darker_than_hall(hall, 170, 255, 0.4f)) << "no shade of the mask in the hollow";
     // Beside them the floor and the wall are as the hall's picture has them.
-    const Rgb floor = rgb_at(hall, 500, 590), floor_drawn = hall_rgb_at(500, 590);
+    const Rgb floor = rgb_at(hall, 560, 548), floor_drawn = hall_rgb_at(560, 548);
     EXPECT_EQ(floor.red, floor_drawn.red);
     expect_picture(run, "hall", "feature_cave_shadows_and_shade.png");
 }
@@ -330,7 +330,7 @@ TEST(FeatureDataRun, TheFishLeapsAndTheLooseWheelFliesIntoTheCart)
     const platform::testing::TempDir folder;
     const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\n" +
                                                             script_line("click", 800, 525) + "wait 2500\n" +
-                                                            script_line("click", 153, 579) + "wait 3000\n");
+                                                            script_line("click", 153, 541) + "wait 3000\n");
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
                                        540, {{"before", 365}, {"leap", 390}, {"flight", 470}, {"set", 530}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
@@ -347,9 +347,9 @@ TEST(FeatureDataRun, TheFishLeapsAndTheLooseWheelFliesIntoTheCart)
         const Rgb c = rgb_at(picture, x, y);
         return c.red < 60 && c.green < 60 && c.blue < 70 && c.blue > c.red;
     };
-    EXPECT_TRUE(hub(before, 149, 583));
+    EXPECT_TRUE(hub(before, 149, 545));
     EXPECT_FALSE(hub(before, 424, 490)) << "the cart has its wheel from the start";
-    EXPECT_FALSE(hub(flight, 149, 583));
+    EXPECT_FALSE(hub(flight, 149, 545));
     EXPECT_FALSE(hub(flight, 424, 490)) << "the wheel did not fly";
     EXPECT_TRUE(hub(set, 424, 490)) << "the wheel is not on the cart";
     expect_picture(run, "leap", "feature_cave_fish_leaping.png");

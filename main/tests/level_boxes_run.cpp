@@ -93,7 +93,7 @@ TEST(LevelBoxesRun, TheCavesBoxesSayWhereTheScoreStandsAndThatARestartTakesItBac
         SCOPED_TRACE(c.language);
         PacedPlay play;
         play.wait(25).click(616, 545);  // the candle's lesson, OK
-        play.wait(3).click(105, 470);   // the red gem
+        play.wait(3).click(74, 512);    // the red gem
         play.wait(2).click(572, 262);   // the blue gem: the pair, the level won
         play.wait(12).shot("complete").click(512, 581);  // "Restart"
         play.wait(3).shot("restart");

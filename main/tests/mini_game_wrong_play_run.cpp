@@ -7,7 +7,7 @@
 // then starts again) are answered with a line that says so. Each play is a script of its own in mini_game_plays/, whose line
 // "# -- the last move --" marks the move that solves it. The play up to that line (and a long
 // wait after it) leaves the game unsolved; the whole play solves it, once, and its last picture,
-// the "Solved!" box over the board as the player left it, is compared with its reference.
+// the "Solved!" box with the board as the player left it in sight, is compared with its reference.
 // The painter has no rules: played any way, it is never solved.
 // The references are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='MiniGameWrongPlay.*'
@@ -44,6 +44,24 @@ constexpr const char* kLastMove = "# -- the last move --";
 // One clock step of the program in milliseconds (its "app/@dt" of 0.032 s, rounded up, plus one).
 constexpr std::uint64_t kStepMs = 33;
 
+// A rectangle of the screen, its right and bottom edges outside it.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+bool overlap(const ScreenRect& a, const ScreenRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScreenRect& r)
+{
+    return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
 struct MiniGamePlay {
     const char* game;    // "type:id", as --minigame takes it
     const char* script;  // below mini_game_plays/
@@ -52,22 +70,31 @@ struct MiniGamePlay {
     // The line the host says under a try the wrong play makes and which does not solve it, by
     // its path in the language file; none for a game without such a try.
     const char* wrong_try = nullptr;
+    // Where the finished board lies, as a player sees it: the pieces with their tray, plate or
+    // frame (the host's close and test buttons are not the board).
+    ScreenRect board = {};
 };
 
 const MiniGamePlay kPlays[] = {
-    {"combination_lock:lock_demo", "combination_lock.script", true, {}, "menu/MiniGames/wrong_try/combination_lock"},
-    {"carving:carving_demo", "carving.script", true, {}, "menu/MiniGames/wrong_try/carving"},
-    {"pipe:pipe_demo", "pipe.script", true, {}},
-    {"gears:gears_demo", "gears.script", true, {}},
-    {"quorbix:quorbix_demo", "quorbix.script", true, {}},
-    {"pipe_move:pipe_move_cellar", "pipe_move.script", true, {}, "menu/MiniGames/wrong_try/pipe_move"},
-    {"board_recovery:board_recovery_circuit", "board_recovery.script", true, {}},
-    {"walk:walk_courtyard", "walk.script", true, {}},
-    {"puzzle:puzzle_lake", "puzzle.script", true, {}},
-    {"puzzle_rotation:puzzle_rotation_garden", "puzzle_rotation.script", true, {}},
-    {"associations:associations_demo", "associations.script", true, {}, "menu/MiniGames/wrong_try/associations"},
-    {"radio:radio_demo", "radio.script", true, {}, "menu/MiniGames/wrong_try/radio"},
-    {"pick_lock:pick_lock_demo", "pick_lock.script", true, {}},
+    {"combination_lock:lock_demo", "combination_lock.script", true, {}, "menu/MiniGames/wrong_try/combination_lock",
+     {348, 76, 677, 551}},
+    {"carving:carving_demo", "carving.script", true, {}, "menu/MiniGames/wrong_try/carving", {118, 198, 743, 503}},
+    {"pipe:pipe_demo", "pipe.script", true, {}, nullptr, {384, 288, 641, 481}},
+    {"gears:gears_demo", "gears.script", true, {}, nullptr, {100, 78, 944, 643}},
+    // The stones and, under them, the progress bar's plate and slot.
+    {"quorbix:quorbix_demo", "quorbix.script", true, {}, nullptr, {140, 268, 637, 554}},
+    {"pipe_move:pipe_move_cellar", "pipe_move.script", true, {}, "menu/MiniGames/wrong_try/pipe_move",
+     {40, 262, 947, 727}},
+    {"board_recovery:board_recovery_circuit", "board_recovery.script", true, {}, nullptr, {37, 63, 988, 732}},
+    // The yard, its way out on the right included: the tallest board of all.
+    {"walk:walk_courtyard", "walk.script", true, {}, nullptr, {60, 60, 1005, 709}},
+    {"puzzle:puzzle_lake", "puzzle.script", true, {}, nullptr, {312, 234, 712, 534}},
+    {"puzzle_rotation:puzzle_rotation_garden", "puzzle_rotation.script", true, {}, nullptr, {346, 218, 679, 551}},
+    // The task line over the two columns, and the Check button under them.
+    {"associations:associations_demo", "associations.script", true, {}, "menu/MiniGames/wrong_try/associations",
+     {78, 64, 943, 533}},
+    {"radio:radio_demo", "radio.script", true, {}, "menu/MiniGames/wrong_try/radio", {78, 167, 947, 474}},
+    {"pick_lock:pick_lock_demo", "pick_lock.script", true, {}, nullptr, {380, 248, 645, 583}},
     // Its completion test says so in the log, every frame it is asked.
     {"painter:painter_demo", "painter.script", false, {"EXPECT: NOT IMPLEMENTED"}},
 };
@@ -97,7 +124,8 @@ struct PlayRun {
     std::vector<testing::DrawnText> texts;   // what it drew (--texts)
 };
 
-PlayRun play(const MiniGamePlay& play, const std::string& script, const std::string& name)
+PlayRun play(const MiniGamePlay& play, const std::string& script, const std::string& name,
+             const std::string& language = "en")
 {
     const testing::GameFolder game;
     const fs::path file = game.path() / (name + ".script");
@@ -106,7 +134,7 @@ PlayRun play(const MiniGamePlay& play, const std::string& script, const std::str
     const fs::path end = game.path() / "end.png";
     const fs::path texts = game.path() / "texts.txt";
     PlayRun run;
-    run.program = game.run(std::string("--headless --minigame ") + play.game + " --script '" + file.string() +
+    run.program = game.run("--headless --lang " + language + " --minigame " + play.game + " --script '" + file.string() +
                            "' --frames " + std::to_string(steps) + " --shot-at " + std::to_string(steps - 5) + " '" +
                            end.string() + "' --texts '" + texts.string() + "'");
     run.end = testing::png_picture(end);
@@ -114,6 +142,34 @@ PlayRun play(const MiniGamePlay& play, const std::string& script, const std::str
     run.log = game.log();
     run.troubles = testing::log_troubles(run.log, play.expected_troubles);
     return run;
+}
+
+// The "Solved!" box as drawn: the bounds of the pixels of its paper (the box is drawn over the
+// shaded screen, so nothing else shows that colour so bright); empty when it is not shown.
+ScreenRect solved_box(const Tulo::MemoryImage& picture)
+{
+    constexpr int paper[3] = {0xF3, 0xE6, 0xC4};
+    ScreenRect box{picture.GetWidth(), picture.GetHeight(), 0, 0};
+    const std::uint32_t* bits = const_cast<Tulo::MemoryImage&>(picture).GetBits();
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            const std::uint32_t p = bits[y * picture.GetWidth() + x];
+            const int rgb[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                static_cast<int>(p & 0xFF)};
+            if (std::abs(rgb[0] - paper[0]) > 2 || std::abs(rgb[1] - paper[1]) > 2 || std::abs(rgb[2] - paper[2]) > 2)
+                continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+        }
+    return box.left < box.right ? box : ScreenRect{};
+}
+
+// The box that says the game is solved stands clear of the finished board.
+void expect_board_in_sight(const MiniGamePlay& game, const PlayRun& run)
+{
+    ASSERT_TRUE(run.end);
+    const ScreenRect box = solved_box(*run.end);
+    ASSERT_LT(box.left, box.right) << "no \"Solved!\" box in the picture";
+    EXPECT_FALSE(overlap(box, game.board)) << "the box " << box << " over the board " << game.board;
 }
 
 int lines_with(const std::string& log, const std::string& text)
@@ -165,17 +221,40 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
             continue;
         }
 
-        // The whole play: the last move solves it, once, and the box says so over the board.
+        // The whole play: the last move solves it, once, and the box says so clear of the board.
         const PlayRun whole = play(game, script, "whole");
         ASSERT_EQ(whole.program.exit_code, 0) << whole.program.output;
         EXPECT_EQ(lines_with(whole.log, kSolved), 1) << "not solved by its last move";
         EXPECT_NE(whole.program.output.find("mini-game complete"), std::string::npos) << whole.program.output;
         EXPECT_TRUE(whole.troubles.empty()) << joined(whole.troubles);
+        expect_board_in_sight(game, whole);
         std::string type = game.game;
         type = type.substr(0, type.find(':'));
         kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                          ("wrong_play_then_solved_" + type + ".png").c_str(),
                                          whole.end);
+    }
+}
+
+// In Russian too the "Solved!" band leaves the board in sight, its words within it: the walk,
+// whose yard is the tallest board, and the puzzle, whose title is the longest.
+TEST(MiniGameWrongPlay, TheSolvedBoxLeavesTheBoardInSightInRussian)
+{
+    for (const char* type : {"walk", "puzzle"}) {
+        SCOPED_TRACE(type);
+        const MiniGamePlay* game = nullptr;
+        for (const MiniGamePlay& each : kPlays)
+            game = std::string(each.game).starts_with(std::string(type) + ":") ? &each : game;
+        ASSERT_TRUE(game);
+        const std::string script =
+            testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays" / game->script);
+        const PlayRun run = play(*game, script, "ru", "ru");
+        ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+        EXPECT_EQ(lines_with(run.log, kSolved), 1);
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        expect_board_in_sight(*game, run);
+        kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                         (std::string("ru_solved_") + type + ".png").c_str(), run.end);
     }
 }
 

@@ -141,17 +141,17 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(45).click(804, 598);                               // the ghost meter's, OK
     play.wait(25).click(266, 436);                               // the water lily of the list
     play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
-    play.wait(33.6).click(600, 503);  // the oar
-    play.wait(40).click(380, 470);    // the frog
-    play.wait(40).click(790, 568);    // the twig
-    play.wait(40).click(270, 488);    // the snail: half the list, the miller comes
+    play.wait(33.6).click(624, 415);  // the oar
+    play.wait(40).click(372, 470);    // the frog
+    play.wait(40).click(722, 416);    // the twig
+    play.wait(40).click(578, 282);    // the red mushroom: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
     play.wait(20).shot("miller_2").click(955, 624);
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(828, 356);  // the fish, first of his two
-    play.wait(25).click(447, 535);  // the cup: the bonus task done
+    play.wait(20).click(270, 488);  // the snail, first of his two
+    play.wait(25).click(328, 546);  // the pebbles: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -227,15 +227,15 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
     play.wait(25).shot("ghost_lesson").click(804, 598);  // the ghost meter's lesson, OK
-    for (const Click& find : {Click{253, 182, 25}, Click{772, 599, 25}, Click{916, 376, 25}, Click{722, 569, 25}})
+    for (const Click& find : {Click{253, 182, 25}, Click{820, 411, 25}, Click{916, 376, 25}, Click{774, 417, 25}})
         play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
     play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
     play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
     play.wait(20).click(436, 443);                    // the plum of the list instead
     play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
     play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
-    for (const Click& find : {Click{636, 599, 0}, Click{414, 588, 25}, Click{400, 181, 25}, Click{183, 173, 25},
-                              Click{656, 443, 25}})  // scissors, pine cone, glasses, bowl, bowl: the rest
+    for (const Click& find : {Click{414, 520, 0}, Click{400, 181, 25}, Click{183, 173, 25}, Click{656, 411, 25},
+                              Click{560, 523, 25}})  // pine cone, glasses, bowl, bowl, scissors: the rest
         play.wait(find.think).click(find.x, find.y);
     play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
     play.wait(12).shot("level_end").click(512, 600);
@@ -283,7 +283,7 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
 // takes both. A pick that shows nothing reads as a gem that ignores the click.
 TEST(PersonPaceRun, TheFirstGemOfAPairShowsThatItIsPicked)
 {
-    constexpr int kRedGem[] = {105, 470};
+    constexpr int kRedGem[] = {74, 512};
     PacedPlay play;
     play.wait(25).click(616, 545);  // the candle's lesson, OK
     play.wait(3).move(400, 300).wait(1).shot("before");
@@ -332,7 +332,7 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
         << "the click made as the lesson opened did not reach the game";
 }
 
-// The forester's bonus task done in his order (the bowl, then the pine cone): its prize "+40!"
+// The forester's bonus task done in his order (the big bowl, then the small one): its prize "+40!"
 // rises from the bonus task's panel as he thanks, and shows whole, clear of his box.
 TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
 {
@@ -344,12 +344,12 @@ TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
     play.wait(25).click(804, 598);  // the ghost meter's lesson, OK
-    for (const Click& find : {Click{253, 182, 25}, Click{772, 599, 25}, Click{916, 376, 25}, Click{722, 569, 25}})
+    for (const Click& find : {Click{253, 182, 25}, Click{820, 411, 25}, Click{916, 376, 25}, Click{774, 417, 25}})
         play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
     play.wait(30).click(335, 479);                    // his two finds, OK
     play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
-    play.wait(20).click(656, 443);                    // the bowl
-    play.wait(25).click(414, 588);                    // the pine cone: his task done
+    play.wait(20).click(656, 411);                    // the big bowl
+    play.wait(25).click(183, 173);                    // the small bowl: his task done
     play.wait(1.6).shot("thanks");
 
     const GameFolder game;
@@ -384,7 +384,7 @@ TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
 // OK would have stood, the player presses on the panel, which changes nothing.
 TEST(PersonPaceRun, ALessonDueBetweenTheClicksOfAPairLeavesTheSecondToThePair)
 {
-    constexpr int kKeys[][2] = {{316, 263}, {722, 569}};
+    constexpr int kKeys[][2] = {{316, 263}, {774, 417}};
     constexpr int kWindow[] = {700, 240};  // the night sky's blue
     PacedPlay play;
     play.wait(25).click(345, 673);  // the task list's lesson, OK
@@ -427,7 +427,7 @@ TEST(PersonPaceRun, AHintUsedRechargesWithTheFindsAndLogsNoFault)
     play.wait(2).shot("half");
     play.wait(23).click(804, 598);  // the ghost meter's lesson, OK
     play.wait(25).click(253, 182);  // the acorn
-    play.wait(25).click(415, 586);  // the pine cone: four finds
+    play.wait(25).click(415, 518);  // the pine cone: four finds
     play.wait(3).shot("recharged");
 
     const GameFolder game;

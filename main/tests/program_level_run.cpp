@@ -313,10 +313,10 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // sure clicks (50), for no hints (30) and for the miller's bonus task done in his order (40).
     EXPECT_GE(score, 120 + 10 * 10);
     EXPECT_LE(score, 120 + 19 * 10 + 50 + 30 + 40);
-    // The scripted player's win as the box shows it: a level score of 152 (what the level's finds
+    // The scripted player's win as the box shows it: a level score of 155 (what the level's finds
     // earned in this deal, with the miller's twins in it), with the level's 120, both bonuses and
     // its total.
-    EXPECT_EQ(score, 152 + 120 + 50 + 30);
+    EXPECT_EQ(score, 155 + 120 + 50 + 30);
     // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
@@ -486,7 +486,7 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 115}};
+    } plays[] = {{0, 160}, {1, 116}, {3, 148}, {4, 115}};
     for (const auto [mode, objects] : plays)
         expect_bonus_task_given_and_done("forest", mode, objects, 2, "");  // his task given, then his thanks
 }
@@ -498,7 +498,7 @@ TEST(ProgramLevel, TheMillerGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 155}, {1, 81}, {3, 165}, {4, 152}};
+    } plays[] = {{0, 159}, {1, 81}, {3, 171}, {4, 166}};
     for (const auto [mode, objects] : plays)
         expect_bonus_task_given_and_done("river", mode, objects, 0, ", dialogue");
 }

@@ -1,5 +1,6 @@
-// The task list panel over the demo level in two play modes, compared with its reference
-// pictures beside this test: the titles with the first one being crossed out, and the pairs.
+// The task list panel of the demo level in three play modes, on the interface's band, compared with
+// its reference pictures beside this test: the titles with the first one being crossed out, the
+// pairs and the outlines.
 // Regenerate the references on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/gui/gui_tests --gtest_filter='TaskListPanel*'
 
@@ -15,8 +16,6 @@
 
 namespace kovra::game::gui::demo {
 namespace {
-
-constexpr int task_list_band_top = 600;  // the panel lies in the band under the scene
 
 std::shared_ptr<Tulo::MemoryImage> task_list_band_of(const std::vector<std::uint32_t>& pixels)
 {
@@ -40,6 +39,7 @@ TEST(TaskListPanel, ShowsTheDemoLevelsTasksInThreePlayModes)
         const char* reference;
         std::size_t elements;
     } cases[] = {
+        // The pen that crosses "Bowl" out rides on the tip of its stroke, a moment after the take.
         {"by_title", true, "task_list_by_title.png", 3},
         {"search_pairs", false, "task_list_search_pairs.png", 1},  // one pair shown at a time
         {"by_image", false, "task_list_by_image.png", 2},  // the objects' outlines

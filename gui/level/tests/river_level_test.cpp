@@ -1,8 +1,8 @@
 // The demo level "river" from the repository's data: played to its end in the play modes of one
 // window by clicks that only reach the scene above the interface band, as a player's do; the
 // search for differences started; every hidden object of the demo levels lying clear of that band
-// and of the bonus task's panel; and the demo levels' object and group titles named in every
-// language.
+// and of the bonus task's panel; what stands in front of each scene showing whole above the band;
+// and the demo levels' object and group titles named in every language.
 
 #include "gui/desktop/game_desktop.h"
 #include "gui/testing/xml_element_paths.h"
@@ -301,22 +301,37 @@ TEST(DemoLevels, EveryObjectATaskCanNameLiesClearOfTheInterface)
     }
 }
 
-// The river's reeds in front (its front plane's strip) show whole: they stand on the band's top
-// edge, not behind it, where only their tips would peek out.
-TEST(DemoLevels, TheRiversReedsInFrontShowWholeAboveTheBand)
+// What stands in front of each level's scene (its front plane's strip: the river's reeds, the
+// forest's plank, the cave's rocks) shows whole: it stands on the band's top edge, not behind it,
+// where it would be hidden or only its top would peek out.
+TEST(DemoLevels, WhatStandsInFrontShowsWholeAboveTheBand)
 {
     const int band_top = interface_band_top();
     ASSERT_GT(band_top, 0);
-    const auto front = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Objects/river/front.png");
-    ASSERT_GT(front.height, 0);
-    const auto places = logic::testing::places_from_text(std::string(KOVRA_GUI_SOURCE_DATA_DIR) +
-                                                         "/logic/levels/river_marking.txt");
-    const auto place = std::find_if(places.begin(), places.end(),
-                                    [](const logic::Place& p) { return std::string(p.obj_name().c_str()) == "river_front"; });
-    ASSERT_NE(place, places.end());
-    const float top = place->positions().front().point().y();
-    EXPECT_LT(top, static_cast<float>(band_top)) << "behind the band";
-    EXPECT_LE(top + static_cast<float>(front.height), static_cast<float>(band_top)) << "cut by the band";
+    const struct {
+        const char* level;
+        const char* obj;
+        const char* picture;
+    } fronts[] = {
+        {"river", "river_front", "river/front.png"},
+        {"forest", "hut_front", "forest/front.png"},
+        {"cave", "cave_front", "cave/front.png"},
+    };
+    for (const auto& f : fronts) {
+        SCOPED_TRACE(f.level);
+        const auto front = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Objects/" + f.picture);
+        ASSERT_GT(front.height, 0);
+        const auto places = logic::testing::places_from_text(std::string(KOVRA_GUI_SOURCE_DATA_DIR) + "/logic/levels/" +
+                                                             f.level + "_marking.txt");
+        const auto place = std::find_if(places.begin(), places.end(),
+                                        [&](const logic::Place& p) { return std::string(p.obj_name().c_str()) == f.obj; });
+        ASSERT_NE(place, places.end());
+        const logic::Position& at = place->positions().front();
+        const float height =
+            at.drawing_params(0).size_set ? at.drawing_params(0).size.y() : static_cast<float>(front.height);
+        EXPECT_LT(at.point().y(), static_cast<float>(band_top)) << "behind the band";
+        EXPECT_LE(at.point().y() + height, static_cast<float>(band_top)) << "cut by the band";
+    }
 }
 
 // Every title an object of a demo level shows in the task list, and every group title of its

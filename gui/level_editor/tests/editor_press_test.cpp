@@ -43,7 +43,7 @@ TEST_F(EditorPress, PlacesModeSelectsTheNearPlaceOrAddsOne)
 {
     const std::size_t count = places().size();
     record().set_mode_places();
-    press_at(3, 699);  // within six pixels of the plank's point
+    press_at(3, 579);  // within six pixels of the plank's point
     EXPECT_EQ(selected_id(), kPlank);
     EXPECT_EQ(places().size(), count);
     EXPECT_FALSE(editor->places_doc().can_undo());
@@ -86,12 +86,12 @@ TEST_F(EditorPress, ImageModeSelectsThePlaceWhoseImageIsUnderTheMouse)
 {
     record().set_mode_by_image();
     const std::size_t count = places().size();
-    press_at(500, 740);  // on the plank's picture, far from every place's point
+    press_at(500, 596);  // on the plank's picture, far from every place's point
     EXPECT_EQ(selected_id(), kPlank);
     EXPECT_EQ(places().size(), count);
     // In the places mode the same press adds a place instead.
     record().set_mode_places();
-    press_at(500, 740);
+    press_at(500, 596);
     EXPECT_EQ(places().size(), count + 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(EditorPress, MaskModeGivesTheSelectedPlaceAMaskOfTheNearestPlacesPicture)
     record().set_mode_mask_create();
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
-        press_at(3, 699);
+        press_at(3, 579);
         EXPECT_EQ(place_with_id(target)->obj_name().str(), mask_name);
         // The second press first drops the mask the place had, so the name is free again.
         EXPECT_EQ(reader().masks().size(), 1u);
