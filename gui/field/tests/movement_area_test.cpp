@@ -218,7 +218,7 @@ TEST(MovementArea, APointOutsideIsClampedAlongTheSides)
         {{200.0f, 20.0f}, false, {120.0f, 20.0f}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.point.x() << ", " << c.point.y());
+        SCOPED_TRACE(::testing::Message() << c.point.x() << ", " << c.point.y());
         EXPECT_EQ(area.contains(c.point), c.inside);
         const V got = area.clamped(c.point);
         EXPECT_NEAR(got.x(), c.clamped.x(), 0.01f);
