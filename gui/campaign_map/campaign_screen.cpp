@@ -271,7 +271,11 @@ void CampaignScreen::set_level_tooltip(LevelButton& button)
         const math::Dimensions2i l = left->dimensions();
         content->add_control(left, {0, d.height(), l.width(), d.height() + l.height()});
     }
-    button.set_tooltip(std::make_shared<corvel::Tooltip>(tooltip_path, content));
+    auto tooltip = std::make_shared<corvel::Tooltip>(tooltip_path, content);
+    // The description stands beside the level's button, not over the picture it describes.
+    const math::Point2i at = button.global_position();
+    tooltip->set_clear_of({at.x(), at.y(), at.x() + button.dimensions().width(), at.y() + button.dimensions().height()});
+    button.set_tooltip(std::move(tooltip));
 }
 
 void CampaignScreen::on_level_click(const std::string& level_id)

@@ -69,4 +69,31 @@ math::Vector2<float> MovementArea::random_point(math::Vector2<float> size) const
     return m_c0 + u * s + v * t;
 }
 
+math::Vector2<float> MovementArea::side_fractions(math::Vector2<float> point) const
+{
+    const math::Vector2<float> e1 = m_c1 - m_c0;
+    const math::Vector2<float> e2 = m_c3 - m_c0;
+    const math::Vector2<float> d = point - m_c0;
+    const float det = e1.x() * e2.y() - e1.y() * e2.x();
+    if (det == 0.0f)
+        return {0.0f, 0.0f};
+    return {(d.x() * e2.y() - d.y() * e2.x()) / det, (e1.x() * d.y() - e1.y() * d.x()) / det};
+}
+
+bool MovementArea::contains(math::Vector2<float> point) const
+{
+    if (m_empty)
+        return false;
+    const math::Vector2<float> f = side_fractions(point);
+    return f.x() >= 0.0f && f.x() <= 1.0f && f.y() >= 0.0f && f.y() <= 1.0f;
+}
+
+math::Vector2<float> MovementArea::clamped(math::Vector2<float> point) const
+{
+    if (m_empty || contains(point))
+        return point;
+    const math::Vector2<float> f = side_fractions(point);
+    return m_c0 + (m_c1 - m_c0) * std::clamp(f.x(), 0.0f, 1.0f) + (m_c3 - m_c0) * std::clamp(f.y(), 0.0f, 1.0f);
+}
+
 }  // namespace kovra::game::gui

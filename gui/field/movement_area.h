@@ -18,8 +18,15 @@ public:
     // short for it, the axis's middle. Draws two values of the shared generator (the second axis
     // first); (0, 0) for an empty area, without a draw.
     [[nodiscard]] math::Vector2<float> random_point(math::Vector2<float> size) const;
+    // Whether the point lies inside the area (its edges included); false for an empty area.
+    [[nodiscard]] bool contains(math::Vector2<float> point) const;
+    // The point of the area nearest along its two sides: the point itself when inside.
+    [[nodiscard]] math::Vector2<float> clamped(math::Vector2<float> point) const;
 
 private:
+    // The point's place along the two sides from the first corner, each 0 to 1 inside.
+    [[nodiscard]] math::Vector2<float> side_fractions(math::Vector2<float> point) const;
+
     bool m_empty = true;
     math::Vector2<float> m_c0, m_c1, m_c2, m_c3;
 };

@@ -8,6 +8,7 @@ void SmoothMovement::set_area(math::Vector2<float> a, math::Vector2<float> b, ma
 {
     m_area.set(a, b, c);
     m_path.clear();
+    m_entered = false;
 }
 
 void SmoothMovement::set_area(float left, float top, float right, float bottom)
@@ -53,6 +54,14 @@ void SmoothMovement::update(float dt)
     m_path_time += step;
     if (!m_path.empty() && m_path_time < last_key_time())
         m_position = m_path.value(m_path_time);
+    // A curve through points near the area's edge swings past it between them: once the point
+    // has come into the area it wanders only there, until it is sent to a target.
+    if (m_go_to_target)
+        return;
+    if (m_area.contains(m_position))
+        m_entered = true;
+    else if (m_entered)
+        m_position = m_area.clamped(m_position);
 }
 
 void SmoothMovement::make_new_path()

@@ -1,6 +1,7 @@
 #pragma once
 // A point that wanders along smooth random paths inside a movement area at an even speed, and
-// can be sent to a fixed point at the end, where it stops. The hint fairy flies with it.
+// can be sent to a fixed point at the end, where it stops. A point that starts outside the area
+// flies into it and from then on stays inside it while it wanders. The hint fairy flies with it.
 
 #include "gui/field/even_speed_path.h"
 #include "gui/field/movement_area.h"
@@ -49,6 +50,7 @@ private:
     float m_sampling_step = 0.0f;
     bool m_go_to_target = false;
     math::Vector2<float> m_target;
+    bool m_entered = false;  // the point has been inside the area since it was set
 };
 
 }  // namespace kovra::game::gui

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace kovra::game::gui {
 namespace {
@@ -173,4 +174,57 @@ TEST(SmoothMovement, TheSameSeedFliesTheSamePath)
 }
 
 }  // namespace
+// The fairy's case: it comes in from below the screen, across the band, and then wanders the
+// field above the band. A curve through points near the field's edge swung the fairy past it,
+// down over the band (and up over the top edge).
+TEST(SmoothMovement, APointThatCameIntoTheAreaWandersOnlyInsideIt)
+{
+    constexpr float kBottom = 596.0f;
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        platform::srand(seed);
+        SmoothMovement movement(0.032f);
+        movement.set_position({500.0f, 792.0f});
+        movement.set_area(24.0f, 24.0f, 1000.0f, kBottom);
+        movement.set_speed_and_points(120.0f, 4);
+        bool came_in = false;
+        for (int i = 0; i < 900; ++i) {
+            movement.update(0.032f);
+            const V p = movement.position();
+            came_in = came_in || p.y() <= kBottom;
+            if (came_in)
+                ASSERT_TRUE(p.x() >= 24.0f && p.x() <= 1000.0f && p.y() >= 24.0f && p.y() <= kBottom)
+                    << p.x() << ", " << p.y() << " at step " << i;
+        }
+        ASSERT_TRUE(came_in);
+    }
+}
+
+// A slanted area: points inside stay, points outside go to the nearest place along its sides.
+TEST(MovementArea, APointOutsideIsClampedAlongTheSides)
+{
+    MovementArea area;
+    area.set({0.0f, 0.0f}, {100.0f, 0.0f}, {150.0f, 50.0f});  // the fourth corner is (50, 50)
+    const struct {
+        V point;
+        bool inside;
+        V clamped;
+    } cases[] = {
+        {{60.0f, 25.0f}, true, {60.0f, 25.0f}},
+        {{50.0f, 50.0f}, true, {50.0f, 50.0f}},
+        {{110.0f, 80.0f}, false, {80.0f, 50.0f}},  // below: back onto the lower side, along the slant
+        {{60.0f, 80.0f}, false, {50.0f, 50.0f}},   // beyond two sides: their corner
+        {{-20.0f, 10.0f}, false, {10.0f, 10.0f}},
+        {{200.0f, 20.0f}, false, {120.0f, 20.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.point.x() << ", " << c.point.y());
+        EXPECT_EQ(area.contains(c.point), c.inside);
+        const V got = area.clamped(c.point);
+        EXPECT_NEAR(got.x(), c.clamped.x(), 0.01f);
+        EXPECT_NEAR(got.y(), c.clamped.y(), 0.01f);
+    }
+    EXPECT_FALSE(MovementArea().contains({0.0f, 0.0f}));
+}
+
 }  // namespace kovra::game::gui
