@@ -253,8 +253,8 @@ TEST_P(WindowRun, F3OnTheBrushEffectEditorShowsTheOverlayOnly)
 }
 
 // The river's first lesson turns the scene grey from a copy read back out of the window's frame:
-// that copy holds the whole scene, the objects drawn on it too, not only what last changed. The
-// oar on the sand, clear of the lesson's bubble, shows there in grey, as dark as its colours are.
+// that copy holds the whole scene, not only what last changed, each part as light as its colours
+// are. The places are ones every run of the river has (its hidden objects change from run to run).
 TEST_P(WindowRun, TheLessonsGreyCopyHoldsTheWholeScene)
 {
     first = start("--level river --mode 0");
@@ -265,17 +265,16 @@ TEST_P(WindowRun, TheLessonsGreyCopyHoldsTheWholeScene)
     struct Place {
         const char* what;
         int x, y;
-        int darkest, lightest;
+        int grey;  // the mean of the place's colours
     };
-    // The oar's blade is about 128 in grey, the sand about 183.
-    for (const Place& place : {Place{"the oar's blade", 648, 503, 100, 150}, Place{"the sand", 520, 503, 165, 200}}) {
+    for (const Place& place : {Place{"the jetty's plank", 640, 409, 97}, Place{"the boat", 370, 375, 99},
+                               Place{"the sand", 520, 503, 183}, Place{"the mill's wall", 850, 230, 177}}) {
         const ScreenPoint at = on_screen(place.x, place.y);
         const std::uint32_t p = pixels[static_cast<std::size_t>(at.y) * kDesktopWidth + at.x];
         const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
         SCOPED_TRACE(place.what);
         EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 3) << "not grey: " << r << ',' << g << ',' << b;
-        EXPECT_GE(g, place.darkest);
-        EXPECT_LE(g, place.lightest);
+        EXPECT_NEAR(g, place.grey, 8);
     }
     screen.key("F4", true);
     close_the_game(first);
