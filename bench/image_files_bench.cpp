@@ -132,7 +132,7 @@ void ImageFontString(benchmark::State& state)
     target.SetSize(640, 48);
     Tulo::Graphics g(&target);
     for (auto _ : state)
-        font.DrawText(&g, 4, 30, kLine, Tulo::Color(255, 255, 255, 255), g.mClipRect);
+        font.DrawText(&g, 4, 30, kLine, Tulo::Color(255, 255, 255, 255), g.GetClipRect());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLine.size()));
 }
 BENCHMARK(ImageFontString)->Unit(benchmark::kMicrosecond);
@@ -144,7 +144,7 @@ void SysFontString(benchmark::State& state)
     target.SetSize(640, 48);
     Tulo::Graphics g(&target);
     for (auto _ : state)
-        font.DrawText(&g, 4, 30, kLine, Tulo::Color(255, 255, 255, 255), g.mClipRect);
+        font.DrawText(&g, 4, 30, kLine, Tulo::Color(255, 255, 255, 255), g.GetClipRect());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLine.size()));
 }
 BENCHMARK(SysFontString)->Unit(benchmark::kMicrosecond);

@@ -40,11 +40,15 @@ function(kovra_layer name)
 endfunction()
 
 # Code under ThreadSanitizer runs five to fifteen times slower, more on a busy machine: the time
-# limits of a thread-sanitizer build's tests are ten times the usual ones. KOVRA_TEST_TIMEOUT is
-# the limit tools/test.sh gives every test without one of its own.
+# limits of a thread-sanitizer build's tests are ten times the usual ones. Under AddressSanitizer
+# the program's many short runs take far longer to start (the damaged-demo replays: 60 s plain,
+# over 900 s on a busy machine): three times. KOVRA_TEST_TIMEOUT is the limit
+# tools/test.sh gives every test without one of its own.
 set(KOVRA_TEST_TIME_FACTOR 1)
 if(SANITIZE STREQUAL "thread")
   set(KOVRA_TEST_TIME_FACTOR 10)
+elseif(SANITIZE)
+  set(KOVRA_TEST_TIME_FACTOR 3)
 endif()
 set(KOVRA_TEST_TIMEOUT 120)
 function(kovra_test_time out seconds)

@@ -208,6 +208,11 @@ int run(int argc, char** argv)
     for (std::string* path : {&options.play, &options.record, &options.audio, &options.texts})
         if (!path->empty())
             *path = fs::absolute(*path).string();
+    // So do the user's folders: read after the move below, a relative one would name a folder
+    // beside the program's data, which another run's lock and a player's files never meet.
+    for (const char* variable : {"KOVRA_DATA_HOME", "KOVRA_CONFIG_HOME"})
+        if (const char* value = std::getenv(variable); value && value[0] != '\0' && value[0] != '/')
+            ::setenv(variable, fs::absolute(value).c_str(), 1);
     fs::current_path(folder.parent_path());
     if (options.version) {
         std::printf("kovra %s\n", kovra::game::product_version().c_str());

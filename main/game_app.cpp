@@ -123,7 +123,7 @@ GameApp::~GameApp()
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.
     if (GetWidgetManager())
-        GetWidgetManager()->mDrawOverPass = nullptr;
+        GetWidgetManager()->SetDrawOverPass(nullptr);
     m_screen_system.reset();
     core::set_main_skin_attributes(nullptr);
     core::set_common_skin_attributes(nullptr);
@@ -291,10 +291,10 @@ screens::ScreenSystem* GameApp::create_screen_system()
                                                           &m_profiles, this);
     // The game's own cursor is the last thing of every pass, so a frame drawn where it changed
     // takes it away from where it was.
-    GetWidgetManager()->mDrawOverPass = [this](Tulo::Graphics& g) {
+    GetWidgetManager()->SetDrawOverPass([this](Tulo::Graphics& g) {
         if (m_screen_system)
             m_screen_system->cursor_manager().draw(g);
-    };
+    });
     if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get())) {
         FirstScreenHooks hooks;
         hooks.noted = [this](const std::string& what) { m_shown.push_back(what); };

@@ -208,12 +208,12 @@ void AnimationSpot::draw(Tulo::Graphics* g)
 {
     if (!is_visible() || !m_image || !(m_playing || (m_stopped && !m_suppressed)))
         return;
-    const Tulo::DrawMode saved_mode = g->mDrawMode;
+    const Tulo::DrawMode saved_mode = g->GetDrawMode();
     if (m_additive)
         g->SetDrawMode(Tulo::DrawMode::additive);
     const bool tinted = m_color != Tulo::Color(255, 255, 255, 255);
-    const Tulo::Color saved_color = g->mColor;
-    const bool saved_tint = g->mTintImages;
+    const Tulo::Color saved_color = g->GetColor();
+    const bool saved_tint = g->GetTintImages();
     if (tinted) {
         g->SetColor(m_color);
         g->SetTintImages(true);

@@ -155,8 +155,8 @@ void BasicButton::track_own_cursor(bool over_unowned)
 
 Tulo::WidgetHost* BasicButton::cursor_owner() const
 {
-    const Tulo::WidgetManager* manager = widget()->mManager;
-    Tulo::WidgetHost* host = manager ? manager->mHost : nullptr;
+    const Tulo::WidgetManager* manager = widget()->Manager();
+    Tulo::WidgetHost* host = manager ? manager->Host() : nullptr;
     return host ? host : m->cursor_host;
 }
 
@@ -184,8 +184,8 @@ void BasicButton::play_state_sound(const char* state) const
     std::string path = m->sound;
     replace_params(path, {{"%state%", state}});
     // Heard in the application whose widget tree holds the button.
-    const Tulo::WidgetManager* manager = widget()->mManager;
-    (void)play_sound(manager && manager->mHost ? manager->mHost->Sounds() : nullptr, path, false);
+    const Tulo::WidgetManager* manager = widget()->Manager();
+    (void)play_sound(manager && manager->Host() ? manager->Host()->Sounds() : nullptr, path, false);
 }
 
 void BasicButton::on_selected() { play_state_sound("selected"); }

@@ -34,15 +34,15 @@ Control::~Control()
 {
     detach();
     // Children normally go first; one that outlives this control must not reach back into it.
-    while (!m_impl->mChildren.empty()) {
-        Tulo::Widget* child = m_impl->mChildren.back();
+    while (!m_impl->Children().empty()) {
+        Tulo::Widget* child = m_impl->Children().back();
         if (auto* impl = dynamic_cast<Control_Impl_*>(child))
             impl->parent = nullptr;
         m_impl->DetachChild(child);
     }
     // A root still standing in the widget manager leaves it before its widget is deleted.
-    if (m_impl->mParent)
-        m_impl->mParent->DetachChild(m_impl.get());
+    if (m_impl->Parent())
+        m_impl->Parent()->DetachChild(m_impl.get());
     m_impl.reset();
 }
 
@@ -126,17 +126,17 @@ Control* Control::control_of(const Tulo::Widget* widget)
 
 void Control::set_visible(bool visible)
 {
-    if (m_impl->mShown == visible)
+    if (m_impl->IsShown() == visible)
         return;
     m_impl->SetShown(visible);
     on_visibility_changed();
 }
 
-bool Control::is_visible() const { return m_impl->mShown; }
+bool Control::is_visible() const { return m_impl->IsShown(); }
 void Control::set_enabled(bool enabled) { m_impl->SetInactive(!enabled); }
-bool Control::is_enabled() const { return !m_impl->mInactive; }
+bool Control::is_enabled() const { return !m_impl->IsInactive(); }
 // The flag only: the widget manager asks for the hand as the pointer enters the widget.
-void Control::set_hand_cursor(bool on) { m_impl->mHandCursor = on; }
+void Control::set_hand_cursor(bool on) { m_impl->ShowHandWhenHovered(on); }
 void Control::mark_dirty() { m_impl->InvalidateChild(m_impl.get()); }
 bool Control::is_multi_instance() const { return m_impl->multi_instance; }
 const std::string& Control::skin_path() const { return m_impl->skin_path; }
@@ -206,7 +206,7 @@ void Control::align(const std::string& path)
 
 bool Control::is_on_top_screen() const
 {
-    for (const Tulo::WidgetContainer* node = m_impl.get(); node; node = node->mParent) {
+    for (const Tulo::WidgetContainer* node = m_impl.get(); node; node = node->Parent()) {
         const auto* root = dynamic_cast<const ScreenRoot*>(control_of(dynamic_cast<const Tulo::Widget*>(node)));
         if (root)
             return root->is_top_screen();
@@ -219,23 +219,20 @@ void Control::draw_at(Tulo::Graphics* g, int x, int y)
     if (!is_visible())
         return;
     Tulo::TreeFlags flags;
-    if (m_impl->mManager)
-        m_impl->mManager->GetTreeFlags(flags);
+    if (m_impl->Manager())
+        m_impl->Manager()->GetTreeFlags(flags);
     else
         flags.flagsAtModal = flags.flagsBelowModal = Tulo::TREE_PAINT;
-    const Tulo::FlagAdjust saved_adjust = m_impl->mFlagAdjust;
-    m_impl->mFlagAdjust.set |= Tulo::TREE_PAINT;
-    m_impl->mFlagAdjust.clear &= ~Tulo::TREE_PAINT;
-    const bool saved_quick = g->mQuickStretch;
-    const float saved_x = g->mTransX;
-    const float saved_y = g->mTransY;
-    g->mTransX = static_cast<float>(x);
-    g->mTransY = static_cast<float>(y);
+    const Tulo::FlagAdjust saved_adjust = m_impl->GetFlagAdjust();
+    m_impl->SetFlagAdjust({saved_adjust.set | Tulo::TREE_PAINT, saved_adjust.clear & ~Tulo::TREE_PAINT});
+    const bool saved_quick = g->GetQuickStretch();
+    const float saved_x = g->GetTranslateX();
+    const float saved_y = g->GetTranslateY();
+    g->SetTranslation(static_cast<float>(x), static_cast<float>(y));
     m_impl->PaintTree(flags, g);
-    g->mTransX = saved_x;
-    g->mTransY = saved_y;
-    g->mQuickStretch = saved_quick;
-    m_impl->mFlagAdjust = saved_adjust;
+    g->SetTranslation(saved_x, saved_y);
+    g->SetQuickStretch(saved_quick);
+    m_impl->SetFlagAdjust(saved_adjust);
 }
 
 }  // namespace kovra::corvel

@@ -15,7 +15,7 @@ namespace {
 // without one).
 float update_step_seconds(const Tulo::WidgetManager* manager)
 {
-    const int ms = manager && manager->mHost ? manager->mHost->FrameTimeMs() : 10;
+    const int ms = manager && manager->Host() ? manager->Host()->FrameTimeMs() : 10;
     return static_cast<float>(ms) / 1000.0f;
 }
 
@@ -31,8 +31,8 @@ Control_Impl_::~Control_Impl_() = default;
 void Control_Impl_::Tick()
 {
     Tulo::Widget::Tick();
-    if (!mInactive)
-        control->update(update_step_seconds(mManager));
+    if (!IsInactive())
+        control->update(update_step_seconds(Manager()));
 }
 
 void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }

@@ -122,8 +122,8 @@ void EditBox::set_text(const std::u16string& text) { SetContent(text, true); }
 
 void EditBox::set_focus()
 {
-    if (mManager)
-        mManager->SetFocusTo(this);
+    if (Manager())
+        Manager()->SetFocusTo(this);
 }
 
 void EditBox::set_change_callback(std::function<void()> callback) { m->on_change = std::move(callback); }

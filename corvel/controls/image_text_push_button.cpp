@@ -145,7 +145,7 @@ void ImageTextPushButton::draw(Tulo::Graphics* g)
     const int x = (size.width() - state.font->TextWidth(m->text)) / 2;
     const int y = (size.height() - state.font->GetHeight()) / 2 + state.font->GetAscent();
     // The context's own clip: an empty one would hide the text from fonts that honour it.
-    state.font->DrawText(g, x, y, m->text, state.color, g->mClipRect);
+    state.font->DrawText(g, x, y, m->text, state.color, g->GetClipRect());
 }
 
 void ImageTextPushButton::on_set_position(math::Point2i& position)

@@ -6,10 +6,10 @@ namespace kovra::corvel {
 
 void release_keyboard_unless_at(Tulo::WidgetManager* widgets, math::Point2i at)
 {
-    if (!widgets || !widgets->mFocus)
+    if (!widgets || !widgets->Focus())
         return;
     int x = 0, y = 0;
-    if (widgets->PickWidget(at.x(), at.y(), &x, &y) != widgets->mFocus)
+    if (widgets->PickWidget(at.x(), at.y(), &x, &y) != widgets->Focus())
         widgets->SetFocusTo(nullptr);
 }
 

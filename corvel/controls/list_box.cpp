@@ -92,7 +92,7 @@ void ListBox::style_from_skin()
     if (!skin)
         return;
     const std::string& path = m->skin_path;
-    mFont = skin->font(path + "/font");
+    SetFont(skin->font(path + "/font"));
     set_bounds_from_skin(*this, *skin, path);
     m->background = skin->try_image(path + "/background");
     static constexpr SkinColourKey keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
@@ -135,12 +135,12 @@ int ListBox::add_row(const std::u16string& text)
 {
     m->full_rows.push_back(text);
     std::u16string shown = text;
-    if (mFont) {
-        int width = mFont->TextWidth(shown);
+    if (GetFont()) {
+        int width = GetFont()->TextWidth(shown);
         for (std::size_t n = text.size(); width > mWidth - kShorteningMargin && n > 0;) {
             --n;
             shown = text.substr(0, n) + u"...";
-            width = mFont->TextWidth(shown);
+            width = GetFont()->TextWidth(shown);
         }
     }
     const int index = InsertRow(shown, false);
@@ -152,15 +152,15 @@ void ListBox::remove_row(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    const int selected = mSelectedRow;
+    const int selected = SelectedRow();
     m->full_rows.erase(m->full_rows.begin() + row);
     DeleteRow(row);
     update_scroll_bar();
     const int n = RowCount();
     if (n == 0)
-        mSelectedRow = -1;
+        SelectRow(-1);
     else if (selected == row)
-        mSelectedRow = std::min(row, n - 1);
+        SelectRow(std::min(row, n - 1));
     // A row above the selection moved it up with its row (DeleteRow).
 }
 
@@ -194,8 +194,8 @@ void ListBox::set_select_callback(std::function<void(int)> callback) { m->on_sel
 
 void ListBox::set_focus()
 {
-    if (mManager)
-        mManager->SetFocusTo(this);
+    if (Manager())
+        Manager()->SetFocusTo(this);
 }
 
 ScrollBar* ListBox::scroll_bar() const { return m->scroll_bar.get(); }

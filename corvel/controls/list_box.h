@@ -51,9 +51,9 @@ public:
     [[nodiscard]] std::u16string row_text(int row) const;
     [[nodiscard]] int row_count() const { return RowCount(); }
     // -1 without a selection.
-    [[nodiscard]] int selection() const { return mSelectedRow; }
+    [[nodiscard]] int selection() const { return SelectedRow(); }
     // No repaint, no callback.
-    void set_selection(int row) { mSelectedRow = row; }
+    void set_selection(int row) { SelectRow(row); }
     void set_double_click_callback(std::function<void(int)> callback);
     void set_select_callback(std::function<void(int)> callback);
     void set_focus();

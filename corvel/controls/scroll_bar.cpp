@@ -46,8 +46,8 @@ ScrollBar::ScrollBar(const std::string& skin_path)
     }
     mStartArrow = up.release();
     mEndArrow = down.release();
-    mStartArrow->mInactive = mInactive;
-    mEndArrow->mInactive = mInactive;
+    mStartArrow->SetInactive(IsInactive());
+    mEndArrow->SetInactive(IsInactive());
 
     m_thumb_normal = required_image(skin_path + "/thumb_normal");
     m_thumb_active = required_image(skin_path + "/thumb_active");
@@ -60,7 +60,7 @@ ScrollBar::~ScrollBar()
 {
     if (m_list) {
         m_list->DetachChild(this);
-        m_list->mScrollbar = nullptr;
+        m_list->LinkScrollbar(nullptr);
     }
 }
 
@@ -68,7 +68,7 @@ void ScrollBar::attach_list(Tulo::ListWidget* list)
 {
     if (m_list) {
         m_list->DetachChild(this);
-        m_list->mScrollbar = nullptr;
+        m_list->LinkScrollbar(nullptr);
     }
     if (!list) {
         m_list = nullptr;
@@ -77,8 +77,8 @@ void ScrollBar::attach_list(Tulo::ListWidget* list)
     }
     ArrangeParts(list->mWidth - mWidth, 0, mWidth, mHeight);
     SetMaximum(list->RowCount());
-    SetVisibleAmount(list->mVisibleRows);
-    list->mScrollbar = this;
+    SetVisibleAmount(list->VisibleRows());
+    list->LinkScrollbar(this);
     m_listener->list = list;
     m_list = list;
     list->InsertChild(this);
@@ -162,8 +162,8 @@ ScrollBarButton::ScrollBarButton(ScrollBar* bar, int direction, const std::strin
 
 ScrollBarButton::~ScrollBarButton()
 {
-    if (mParent)
-        mParent->DetachChild(this);
+    if (Parent())
+        Parent()->DetachChild(this);
 }
 
 void ScrollBarButton::BL::ButtonDown(int id)
@@ -172,7 +172,7 @@ void ScrollBarButton::BL::ButtonDown(int id)
     if (!bar->list())
         return;
     const bool up = m_button->m_direction == 1 || m_button->m_direction == 3;
-    bar->SetScrollPos(bar->mPos + (up ? -1.0 : 1.0));
+    bar->SetScrollPos(bar->GetScrollPos() + (up ? -1.0 : 1.0));
 }
 
 void ScrollBarButton::show(Tulo::Image* image)

@@ -167,8 +167,8 @@ void TextSpot::draw(Tulo::Graphics* g)
     int fading = m_fading_chars;
     Tulo::Color faded = m_color;
     faded.SetAlpha(static_cast<int>(static_cast<float>(m_color.GetAlpha()) * m_fade_factor));
-    const Tulo::Rect clip{static_cast<int>(static_cast<float>(area.left()) + g->mTransX),
-                          static_cast<int>(static_cast<float>(area.top()) + g->mTransY), area.width() + 1,
+    const Tulo::Rect clip{static_cast<int>(static_cast<float>(area.left()) + g->GetTranslateX()),
+                          static_cast<int>(static_cast<float>(area.top()) + g->GetTranslateY()), area.width() + 1,
                           area.height() + 1};
 
     for (const Line& line : m_lines) {

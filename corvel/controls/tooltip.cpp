@@ -54,7 +54,7 @@ Tooltip::Tooltip(const std::string& skin_path, const AppHost* app)
     : m_frame(std::make_unique<TooltipFrame>()), m_app(app)
 {
     read_frame(skin_path);
-    widget()->mSeeThrough = true;  // the frame may have transparent parts
+    widget()->SetSeeThrough(true);  // the frame may have transparent parts
 }
 
 Tooltip::Tooltip(const std::string& skin_path, std::shared_ptr<Control> content) : Tooltip(skin_path)
@@ -193,13 +193,13 @@ void Tooltip::recut_mirrored()
 
 bool Tooltip::is_shown() const
 {
-    const Tulo::WidgetManager* manager = widget()->mManager;
-    return manager && manager->mPopup == widget();
+    const Tulo::WidgetManager* manager = widget()->Manager();
+    return manager && manager->Popup() == widget();
 }
 
 void Tooltip::hide()
 {
-    if (Tulo::WidgetManager* manager = widget()->mManager)
+    if (Tulo::WidgetManager* manager = widget()->Manager())
         manager->DismissPopup();
 }
 

@@ -52,11 +52,10 @@ public:
 
     explicit Impl(Tulo::TuloAppBase& app) : app(app)
     {
-        mShown = true;
-        mSeeThrough = true;
-        mTranslucent = true;
-        mFocusable = true;
-        mZOrder = 1 << 20;  // above every screen
+        SetSeeThrough(true);
+        SetTranslucent(true);
+        SetFocusable(true);
+        SetZOrder(1 << 20);  // above every screen
     }
 
     // --- picking ---
@@ -239,7 +238,7 @@ public:
     }
 
     // --- keyboard ---
-    bool shift_held() const { return mManager && mManager->IsKeyDown(platform::vk_shift); }
+    bool shift_held() const { return Manager() && Manager()->IsKeyDown(platform::vk_shift); }
 
     void OnKeyPressed(int key) override
     {
@@ -432,7 +431,7 @@ void CorvelVisualHoldersManager::show()
     if (impl.shown || !impl.app.GetWidgetManager())
         return;
     impl.SetBounds(0, 0, impl.app.Window().Width(), impl.app.Window().Height());
-    impl.focus_before = impl.app.GetWidgetManager()->mFocus;
+    impl.focus_before = impl.app.GetWidgetManager()->Focus();
     impl.app.GetWidgetManager()->InsertChild(&impl);
     impl.shown = true;
     impl.app.GetWidgetManager()->SetFocusTo(&impl);
@@ -449,7 +448,7 @@ void CorvelVisualHoldersManager::hide()
     // The keyboard goes back to the widget that had it (the name box being typed in), unless that
     // one left the tree meanwhile.
     Tulo::WidgetManager& widgets = *impl.app.GetWidgetManager();
-    if (impl.focus_before && !widgets.mFocus && impl.holds_a_place_in_tree(widgets, impl.focus_before))
+    if (impl.focus_before && !widgets.Focus() && impl.holds_a_place_in_tree(widgets, impl.focus_before))
         widgets.SetFocusTo(impl.focus_before);
     impl.focus_before = nullptr;
     impl.on_hidden();

@@ -153,7 +153,7 @@ void BasicScreen::on_enabled()
 {
     if (is_modal() && !m_effect)
         m_shade->set_visible(true);
-    m_root->widget()->mFlagAdjust = Tulo::FlagAdjust{all_tree_flags, 0};
+    m_root->widget()->SetFlagAdjust(Tulo::FlagAdjust{all_tree_flags, 0});
 }
 
 void BasicScreen::on_disabled()
@@ -162,7 +162,7 @@ void BasicScreen::on_disabled()
         end_push_effect(false);
     if (is_modal())
         m_shade->set_visible(false);
-    m_root->widget()->mFlagAdjust = Tulo::FlagAdjust{0, all_tree_flags};
+    m_root->widget()->SetFlagAdjust(Tulo::FlagAdjust{0, all_tree_flags});
 }
 
 void BasicScreen::on_activated()

@@ -191,7 +191,7 @@ void ScreenSystem::look_up_tooltip(math::Point2i point)
 {
     if (!m->widget_root)
         return;
-    if (m->shown_tooltip && !m->widget_root->mPopup)
+    if (m->shown_tooltip && !m->widget_root->Popup())
         m->shown_tooltip.reset();
     if (m->shown_tooltip && m->shown_tooltip->contains(point))
         return;

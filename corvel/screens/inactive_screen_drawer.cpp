@@ -18,7 +18,7 @@ namespace kovra::corvel {
 InactiveScreenDrawer::InactiveScreenDrawer(Control* parent, BasicScreen* screen)
     : Control(parent, std::string()), m_screen(screen)
 {
-    widget()->mPointerTarget = false;
+    widget()->SetPointerTarget(false);
 }
 
 InactiveScreenDrawer_BlackAndWhite::InactiveScreenDrawer_BlackAndWhite(Control* parent, BasicScreen* screen,

@@ -20,9 +20,9 @@ int alpha_byte(float alpha)
 // A picture over the whole area of the destination, ignoring the context's translation and clip.
 void draw_over_area(Tulo::Graphics* g, Tulo::Image* image, int width, int height, float alpha, bool stretch)
 {
-    if (!g || !image || !g->mDestImage)
+    if (!g || !image || !g->GetDestination())
         return;
-    Tulo::Graphics whole(g->mDestImage);
+    Tulo::Graphics whole(g->GetDestination());
     whole.SetClipRect(0, 0, width, height);
     whole.SetQuickStretch(true);
     whole.SetTintImages(true);

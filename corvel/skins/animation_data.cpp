@@ -53,13 +53,13 @@ const AnimationFrame& AnimationFrames::frame(unsigned index) const
 }
 
 AnimationRegularData::AnimationRegularData(const Tulo::Image& image)
-    : AnimationRegularData(image, image.mNumRows)
+    : AnimationRegularData(image, image.GetCelRows())
 {
 }
 
 AnimationRegularData::AnimationRegularData(const Tulo::Image& image, int rows)
 {
-    const int columns = std::max(image.mNumCols, 1);
+    const int columns = image.GetCelColumns();
     rows = std::max(rows, 1);
     const int width = image.GetWidth() / columns;
     const int height = image.GetHeight() / rows;

@@ -76,16 +76,16 @@ std::shared_ptr<AnimationData> Skin::animation(Tulo::Image* image, bool no_cache
 {
     if (!image)
         return nullptr;
-    if (image->mFilePath.empty())
+    if (image->GetFilePath().empty())
         return std::make_shared<AnimationRegularData>(*image);
-    const auto cached = m_animation_cache.find(image->mFilePath);
+    const auto cached = m_animation_cache.find(image->GetFilePath());
     if (cached != m_animation_cache.end())
         return cached->second;
-    if (auto optimized = load_optimized_animation(image->mFilePath, no_cache))
+    if (auto optimized = load_optimized_animation(image->GetFilePath(), no_cache))
         return optimized;
     auto regular = std::make_shared<AnimationRegularData>(*image);
     if (!no_cache)
-        m_animation_cache[image->mFilePath] = regular;
+        m_animation_cache[image->GetFilePath()] = regular;
     return regular;
 }
 

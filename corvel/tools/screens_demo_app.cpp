@@ -90,7 +90,7 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
 ScreensDemoApp::~ScreensDemoApp()
 {
     TearDown();
-    GetWidgetManager()->mScreenImage = nullptr;
+    GetWidgetManager()->SetScreenImage(nullptr);
     if (!mPreviousFolder.empty()) {
         std::error_code ignored;
         std::filesystem::current_path(mPreviousFolder, ignored);
@@ -226,7 +226,7 @@ bool ScreensDemoApp::DrawDirtyWidgets()
 
 void ScreensDemoApp::NoteTooltip()
 {
-    Tulo::Widget* popup = GetWidgetManager()->mPopup;
+    Tulo::Widget* popup = GetWidgetManager()->Popup();
     if (popup == mShownPopup)
         return;
     mShownPopup = popup;

@@ -43,7 +43,7 @@ SkinDemoScreen::SkinDemoScreen(const std::string& path)
     const std::string flame = path + "/flame";
     m_flame_image = skin.get_image(skin.image_path(flame));
     if (m_flame_image) {
-        m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
+        m_flame_image->SetCelColumns(skin.int_value(flame, "cols", 1));
         m_flame.set_animation(m_flame_image.get());
     }
     m_flame.set_position(skin.position(flame));

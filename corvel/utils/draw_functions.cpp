@@ -14,12 +14,12 @@ void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float
     if (!image || !g || !(alpha > 0.0f))
         return;
     alpha = std::min(alpha, 1.0f);
-    const int px = static_cast<int>(static_cast<float>(x) + g->mTransX + 0.5f);
-    const int py = static_cast<int>(static_cast<float>(y) + g->mTransY + 0.5f);
-    Tulo::Image* destination = g->mDestImage;
+    const int px = static_cast<int>(static_cast<float>(x) + g->GetTranslateX() + 0.5f);
+    const int py = static_cast<int>(static_cast<float>(y) + g->GetTranslateY() + 0.5f);
+    Tulo::Image* destination = g->GetDestination();
     const Tulo::Rect placed{px, py, image->GetWidth(), image->GetHeight()};
     const Tulo::Rect whole{0, 0, destination->GetWidth(), destination->GetHeight()};
-    const Tulo::Rect drawn = Tulo::Intersect(Tulo::Intersect(placed, whole), g->mClipRect);
+    const Tulo::Rect drawn = Tulo::Intersect(Tulo::Intersect(placed, whole), g->GetClipRect());
     if (drawn.width <= 0 || drawn.height <= 0)
         return;
     const Tulo::Color colour(255, 255, 255, static_cast<int>(alpha * 255 + 0.5f));

@@ -45,9 +45,9 @@ inline std::optional<bool> line_edit_end(std::string& value, int key)
 // The dialog takes the keys while a row is edited, keeping the widget that had them.
 inline void take_keys(Tulo::Widget& dialog, Tulo::Widget*& before)
 {
-    if (dialog.mManager && !dialog.mHasFocus) {
-        before = dialog.mManager->mFocus;
-        dialog.mManager->SetFocusTo(&dialog);
+    if (dialog.Manager() && !dialog.HasFocus()) {
+        before = dialog.Manager()->Focus();
+        dialog.Manager()->SetFocusTo(&dialog);
     }
 }
 

@@ -332,8 +332,8 @@ void EditorDialog::show()
         m_host = m_record->dialog_host();
     if (!m_host.widgets)
         return;
-    mZOrder = (1 << 20) + 2;  // above the play screen and the layout editor's window
-    mFocusable = true;
+    SetZOrder((1 << 20) + 2);  // above the play screen and the layout editor's window
+    SetFocusable(true);
     m_host.widgets->InsertChild(this);
     m_in_tree = true;
     fit();
@@ -426,8 +426,8 @@ void EditorDialog::end_edit(bool apply)
     if (apply && index < row_count())
         m_rows[static_cast<std::size_t>(index)].apply(value);
     // The keys go back to where they went before the edit.
-    if (mManager && mHasFocus)
-        mManager->SetFocusTo(m_focus_before);
+    if (Manager() && HasFocus())
+        Manager()->SetFocusTo(m_focus_before);
     m_focus_before = nullptr;
     Invalidate();
 }

@@ -94,8 +94,8 @@ void PropertyWindow::show()
     m_host = m_callback->window_host();
     if (m_in_tree || !m_host.widgets)
         return;
-    mZOrder = (1 << 20) + 1;  // above the layout editor's own layer
-    mFocusable = true;
+    SetZOrder((1 << 20) + 1);  // above the layout editor's own layer
+    SetFocusable(true);
     m_host.widgets->InsertChild(this);
     m_in_tree = true;
     fit(mX + m_host.left, mY + m_host.top);
@@ -182,8 +182,8 @@ void PropertyWindow::end_edit(bool apply)
     m_selected = -1;
     m_value.clear();
     // The keys go back to where they went before the edit (the layout editor).
-    if (mManager && m_focus_before)
-        mManager->SetFocusTo(m_focus_before);
+    if (Manager() && m_focus_before)
+        Manager()->SetFocusTo(m_focus_before);
     m_focus_before = nullptr;
 }
 

@@ -25,7 +25,9 @@ public:
     // Starts the loading thread once: it runs the application's LoadingWork, then sets
     // mLoadingDone.
     void StartLoadingThread();
-    // Waits for the loading thread to finish, checking every 20 ms.
+    // Waits for the loading thread to finish, checking every 20 ms. The run loop calls it on every
+    // way out of it; an application that started the thread otherwise calls it first in its
+    // destructor: the thread runs the application's LoadingWork.
     void WaitForLoadingThread();
     // How far the loading work is, 0 to 1 (1 once loaded).
     [[nodiscard]] double GetLoadingFraction();

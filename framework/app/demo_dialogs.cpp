@@ -121,7 +121,7 @@ void TuloAppBase::ShowDemoMarkerList()
         updates.push_back(update);
     }
     ScrollbarWidget bar(0, &list);
-    list.mScrollbar = &bar;
+    list.LinkScrollbar(&bar);
     dialog.InsertChild(&list);
     MakeRoomFor(*this, dialog, list, kListHeight);
     dialog.InsertChild(&bar);

@@ -174,7 +174,7 @@ bool AppDialogs::CanShowOwnDialogs() const
     // The window is shown and draws once the loop runs.
     const AppRunState& run = mApp.RunState();
     return !run.Shutdown() && run.Running() && mApp.Window().MainWindow() != platform::no_window && mApp.GetWidgetManager() &&
-           mApp.GetWidgetManager()->mScreenImage != nullptr;
+           mApp.GetWidgetManager()->ScreenImage() != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)

@@ -44,18 +44,19 @@ bool IsDisplayLost()
 
 void TuloAppBase::DropFrameImageFromWidgets()
 {
-    Image*& target = mWidgetManager->mScreenImage;
+    Image* target = mWidgetManager->ScreenImage();
     if (target && target == mDisplayModes.DisplayFrameGiven())
-        target = nullptr;
+        mWidgetManager->SetScreenImage(nullptr);
     mDisplayModes.SetDisplayFrameGiven(nullptr);
 }
 
 void TuloAppBase::GiveFrameImageToWidgets()
 {
-    Image*& target = mWidgetManager->mScreenImage;
+    Image* target = mWidgetManager->ScreenImage();
     if (!mDisplayModes.WidgetsDrawToDisplay() || !mDisplayModes.Display() || (target && target != mDisplayModes.DisplayFrameGiven()))
         return;
     target = mDisplayModes.Display()->GetFrameImage();
+    mWidgetManager->SetScreenImage(target);
     mDisplayModes.SetDisplayFrameGiven(target);
     mWidgetManager->InvalidateTree();
 }

@@ -134,7 +134,7 @@ DDImage* AppImages::LoadImageAsSurface(const std::string& path, bool commit, std
     if (!decoded)
         return nullptr;
     auto* image = new DDImage(Display());
-    image->mFilePath = path;
+    image->SetFilePath(path);
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, commit);
     return image;
 }

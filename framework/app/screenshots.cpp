@@ -226,7 +226,7 @@ void TuloAppBase::DumpImages()
         html += Cell(m.nativeAlpha != 0, "NativeAlpha<BR>" + Thousands(m.nativeAlpha));
         html += Cell(m.rlAlpha != 0, "RLAlpha<BR>" + Thousands(m.rlAlpha));
         html += Cell(m.rlAdditive != 0, "RLAdditive<BR>" + Thousands(m.rlAdditive));
-        html += Cell(!image.mFilePath.empty(), image.mFilePath);
+        html += Cell(!image.GetFilePath().empty(), image.GetFilePath());
         html += "</TR>\n";
         ++number;
     }

@@ -47,12 +47,17 @@ void TuloAppBase::RunLoop()
     mWindowState.SetLastInputTime(t0);
     mTiming.SetLastTimerTick(t0);
     mLoading.StartCursorThread();
-    // The cursor thread calls the application's virtual functions: it ends with the loop, on every
-    // way out of it, before the destructor of a class derived from the application can start.
-    struct CursorThreadEnd {
+    // The cursor and loading threads call the application's virtual functions: they end with the
+    // loop, on every way out of it (an exception too), before the destructor of a class derived
+    // from the application can start. A loop that returns has waited for the loading work already.
+    struct ThreadsEnd {
         AppLoading& loading;
-        ~CursorThreadEnd() { loading.StopCursorThread(); }
-    } const cursorThreadEnd{mLoading};
+        ~ThreadsEnd()
+        {
+            loading.WaitForLoadingThread();
+            loading.StopCursorThread();
+        }
+    } const threadsEnd{mLoading};
     if (mLoading.StartsLoadingThread())
         mLoading.StartLoadingThread();
     RunUntilQuit();

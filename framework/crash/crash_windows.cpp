@@ -126,9 +126,9 @@ bool CrashWindows::AskToSend(const CrashReportForm& form, bool offerSend)
 
     // The report, line by line, in a list the user can scroll.
     ListWidget report(kReportList, mReportFont.get(), this);
-    report.mRowHeight = mReportFont->GetLineSpacing() + 1;
+    report.SetRowHeight(mReportFont->GetLineSpacing() + 1);
     ScrollbarWidget bar(kReportList, &report);
-    report.mScrollbar = &bar;
+    report.LinkScrollbar(&bar);
     std::size_t start = 0;
     while (start < form.report.size()) {
         std::size_t end = form.report.find('\n', start);

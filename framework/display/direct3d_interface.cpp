@@ -250,7 +250,7 @@ bool PaletteColours(const platform::Palette* palette, std::array<std::uint32_t, 
 bool D3DInterface::RecoverBits(MemoryImage* image)
 {
     TextureData* data = image->mTexture;
-    if (!data || data->mBitsChangedCount != image->mChangeCount || data->mPixelFormat == 0)
+    if (!data || data->mBitsChangedCount != image->GetChangeCount() || data->mPixelFormat == 0)
         return false;
     const int kind = data->mPixelFormat;
     std::array<std::uint32_t, platform::palette_size> palette{};

@@ -224,13 +224,13 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
     }
     mWidth = image->GetWidth();
     mHeight = image->GetHeight();
-    mBitsChangedCount = image->mChangeCount;
+    mBitsChangedCount = image->GetChangeCount();
     mPixelFormat = kind;
 }
 
 void TextureData::CheckCreateTextures(MemoryImage* image, platform::Direct3DDevice* device)
 {
-    if (mPixelFormat == 0 || image->GetWidth() != mWidth || image->GetHeight() != mHeight || image->mChangeCount != mBitsChangedCount
+    if (mPixelFormat == 0 || image->GetWidth() != mWidth || image->GetHeight() != mHeight || image->GetChangeCount() != mBitsChangedCount
         || image->mD3DFlags != mImageFlags)
         CreateTextures(image, device);
 }

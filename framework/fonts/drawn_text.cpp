@@ -23,8 +23,8 @@ void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, 
         return;
     DrawnText drawn{text, font, x, y};
     if (g) {
-        drawn.x = static_cast<int>(g->mTransX + static_cast<float>(x));
-        drawn.y = static_cast<int>(g->mTransY + static_cast<float>(y));
+        drawn.x = static_cast<int>(g->GetTranslateX() + static_cast<float>(x));
+        drawn.y = static_cast<int>(g->GetTranslateY() + static_cast<float>(y));
     }
     watcher->TextDrawn(drawn);
 }

@@ -16,7 +16,7 @@ std::unique_ptr<MemoryImage> LoadMemoryImage(const std::string& path, ImageHost*
         return nullptr;
     auto image = std::make_unique<MemoryImage>(host);
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, true);
-    image->mFilePath = path;
+    image->SetFilePath(path);
     return image;
 }
 

@@ -167,15 +167,15 @@ int SysFont::TextWidth(const std::u16string& text)
 
 void SysFont::DrawText(Graphics* g, int x, int y, const std::u16string& text, const Color& color, const Rect& clip)
 {
-    Image* dest = g ? g->mDestImage : nullptr;
+    Image* dest = g ? g->GetDestination() : nullptr;
     if (!m_face || !dest || text.empty())
         return;
     NoteDrawnText(g, x, y, text, m_faceName + " " + std::to_string(m_pointSize));
     const Rect area = Intersect(clip, Rect{0, 0, dest->GetWidth(), dest->GetHeight()});
     if (area.width <= 0 || area.height <= 0)
         return;
-    const int left = static_cast<int>(x + static_cast<double>(g->mTransX));
-    const int top = static_cast<int>((y - mAscent + 1) + static_cast<double>(g->mTransY));
+    const int left = static_cast<int>(x + static_cast<double>(g->GetTranslateX()));
+    const int top = static_cast<int>((y - mAscent + 1) + static_cast<double>(g->GetTranslateY()));
     const int baseline = top + mAscent;
 
     struct Placed {

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tulo::MemoryImage target(nullptr);
     target.SetSize(64, 32);
     Tulo::Graphics g(&target);
-    image.DrawText(&g, 2, 20, u"AVa\u0416z", Tulo::Color(255, 255, 255, 255), g.mClipRect);
+    image.DrawText(&g, 2, 20, u"AVa\u0416z", Tulo::Color(255, 255, 255, 255), g.GetClipRect());
     return 0;
 }

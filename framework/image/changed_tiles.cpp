@@ -20,6 +20,19 @@ void ChangedTiles::MarkAll()
     mMarked = static_cast<int>(mTiles.size());
 }
 
+void ChangedTiles::Mark(const ChangedTiles& other)
+{
+    if (other.mTiles.size() != mTiles.size()) {
+        MarkAll();
+        return;
+    }
+    for (std::size_t i = 0; i < mTiles.size(); ++i)
+        if (other.mTiles[i] != 0 && mTiles[i] == 0) {
+            mTiles[i] = 1;
+            ++mMarked;
+        }
+}
+
 bool ChangedTiles::TileRange(const Rect& rect, int& c0, int& r0, int& c1, int& r1) const
 {
     const Rect inside = Intersect(rect, {0, 0, mWidth, mHeight});

@@ -14,6 +14,8 @@ public:
 
     void Reset(int width, int height);
     void MarkAll();
+    // Marks every tile the other grid (of the same size) marks.
+    void Mark(const ChangedTiles& other);
     // Marks every tile that meets the rectangle (clipped to the frame).
     void Mark(const Rect& rect);
     [[nodiscard]] bool Meets(const Rect& rect) const;

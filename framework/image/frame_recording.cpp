@@ -218,51 +218,65 @@ bool RecordedFrame::Same(const Op& mine, const RecordedFrame& other, const Op& t
            (mine.dataSize == 0 || std::memcmp(Data(mine), other.Data(theirs), mine.dataSize) == 0);
 }
 
-bool RecordedFrame::CoversFrameOpaquely() const
+bool RecordedFrame::PaintsFrameOpaquely(const Op& op) const
 {
     const Rect frame = WholeFrame(*this);
     const auto holdsFrame = [&frame](const Rect& r) {
         return r.x <= frame.x && r.y <= frame.y && r.x + r.width >= frame.x + frame.width &&
                r.y + r.height >= frame.y + frame.height;
     };
-    const auto opaqueSource = [](const Op& op) {
+    const auto opaqueSource = [&op] {
         auto* picture = dynamic_cast<MemoryImage*>(op.source);
         return picture != nullptr && op.a.x >= 0 && op.a.y >= 0 && op.a.width > 0 && op.a.height > 0 &&
                op.a.x + op.a.width <= picture->GetWidth() && op.a.y + op.a.height <= picture->GetHeight() &&
                picture->IsKnownOpaque();
     };
-    for (const Op& op : mOps) {
-        if (op.mode != DrawMode::normal || op.color[3] < 255)
-            continue;
-        switch (op.kind) {
-        case Kind::fillRect:
-            if (holdsFrame(op.a))
-                return true;
-            break;
-        case Kind::blit:
-            if (holdsFrame({op.i[0], op.i[1], op.a.width, op.a.height}) && opaqueSource(op))
-                return true;
-            break;
-        case Kind::blitStretched:
-            if (holdsFrame(op.b) && holdsFrame(op.clip) && opaqueSource(op))
-                return true;
-            break;
-        default:
-            break;
-        }
+    if (op.mode != DrawMode::normal || op.color[3] < 255)
+        return false;
+    switch (op.kind) {
+    case Kind::fillRect: return holdsFrame(op.a);
+    case Kind::blit: return holdsFrame({op.i[0], op.i[1], op.a.width, op.a.height}) && opaqueSource();
+    case Kind::blitStretched: return holdsFrame(op.b) && holdsFrame(op.clip) && opaqueSource();
+    default: return false;
     }
-    return false;
+}
+
+bool RecordedFrame::CoversFrameOpaquely() const
+{
+    return std::any_of(mOps.begin(), mOps.end(), [this](const Op& op) { return PaintsFrameOpaquely(op); });
+}
+
+std::size_t RecordedFrame::LayerSplit() const
+{
+    const Rect frame = WholeFrame(*this);
+    bool painted = false;
+    for (std::size_t k = 0; k < mOps.size(); ++k) {
+        const Op& op = mOps[k];
+        if (op.unscissored)
+            return 0;
+        if (painted && op.mode == DrawMode::multiply && SameRect(op.bounds, frame))
+            return k;
+        painted = painted || PaintsFrameOpaquely(op);
+    }
+    return 0;
 }
 
 void RecordedFrame::MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles) const
+{
+    MarkChangesFrom(previous, tiles, 0, mOps.size(), 0, previous.mOps.size());
+}
+
+void RecordedFrame::MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles, std::size_t from,
+                                    std::size_t to, std::size_t previousFrom, std::size_t previousTo) const
 {
     // The operations both lists share, in the same order, are matched greedily: an operation
     // left or added is found by looking a short way ahead in the other list. Only a common
     // subsequence is needed for the result to hold; a longer one only marks less.
     constexpr std::size_t kLookAhead = 64;
     const std::vector<Op>& old = previous.mOps;
-    std::size_t i = 0, j = 0;
-    while (i < old.size() && j < mOps.size()) {
+    const std::size_t oldEnd = std::min(previousTo, old.size()), end = std::min(to, mOps.size());
+    std::size_t i = previousFrom, j = from;
+    while (i < oldEnd && j < end) {
         if (Same(mOps[j], previous, old[i])) {
             ++i;
             ++j;
@@ -270,9 +284,9 @@ void RecordedFrame::MarkChangesFrom(const RecordedFrame& previous, ChangedTiles&
         }
         std::size_t added = 0, gone = 0;
         for (std::size_t k = 1; k <= kLookAhead && (added == 0 || gone == 0); ++k) {
-            if (added == 0 && j + k < mOps.size() && Same(mOps[j + k], previous, old[i]))
+            if (added == 0 && j + k < end && Same(mOps[j + k], previous, old[i]))
                 added = k;
-            if (gone == 0 && i + k < old.size() && Same(mOps[j], previous, old[i + k]))
+            if (gone == 0 && i + k < oldEnd && Same(mOps[j], previous, old[i + k]))
                 gone = k;
         }
         if (added != 0 && (gone == 0 || added <= gone)) {
@@ -286,9 +300,9 @@ void RecordedFrame::MarkChangesFrom(const RecordedFrame& previous, ChangedTiles&
             tiles.Mark(mOps[j++].bounds);
         }
     }
-    for (; i < old.size(); ++i)
+    for (; i < oldEnd; ++i)
         tiles.Mark(old[i].bounds);
-    for (; j < mOps.size(); ++j)
+    for (; j < end; ++j)
         tiles.Mark(mOps[j].bounds);
 }
 
@@ -306,9 +320,14 @@ void RecordedFrame::GrowOverUnscissored(ChangedTiles& tiles) const
 
 void RecordedFrame::DrawInto(Image& target, const ChangedTiles* tiles) const
 {
-    for (const Op& op : mOps)
-        if (!tiles || tiles->Meets(op.bounds))
-            DrawOne(op, target);
+    DrawInto(target, tiles, 0, mOps.size());
+}
+
+void RecordedFrame::DrawInto(Image& target, const ChangedTiles* tiles, std::size_t from, std::size_t to) const
+{
+    for (std::size_t k = from; k < std::min(to, mOps.size()); ++k)
+        if (!tiles || tiles->Meets(mOps[k].bounds))
+            DrawOne(mOps[k], target);
 }
 
 void RecordedFrame::DrawOne(const Op& op, Image& target) const

@@ -43,12 +43,24 @@ public:
     [[nodiscard]] bool CoversFrameOpaquely() const;
     // Marks the tiles of every operation of this list that has no equal, in order, in previous.
     void MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles) const;
+    // A list that lays a layer over the whole of what it drew before (a light multiplied over
+    // the scene), after painting the frame opaquely, splits there: what lies below can be kept
+    // and the layer laid again over it alone. The index of the layer's operation; 0 when the
+    // list does not split (nothing below it is then drawn around the device either).
+    [[nodiscard]] std::size_t LayerSplit() const;
+    // MarkChangesFrom for the operations [from, to) of this list against [previousFrom,
+    // previousTo) of previous.
+    void MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles, std::size_t from, std::size_t to,
+                         std::size_t previousFrom, std::size_t previousTo) const;
+    [[nodiscard]] std::size_t OperationCount() const { return mOps.size(); }
     // Marks the whole bounds of every operation the frame draws around its device (which the
     // device's scissor cannot hold back) where it meets a marked tile, until none is left half
     // marked.
     void GrowOverUnscissored(ChangedTiles& tiles) const;
     // Draws the operations that meet a marked tile (all of them: every one) into target.
     void DrawInto(Image& target, const ChangedTiles* tiles) const;
+    // DrawInto for the operations [from, to) alone.
+    void DrawInto(Image& target, const ChangedTiles* tiles, std::size_t from, std::size_t to) const;
 
     bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode,
                      int offsetX, int offsetY, int unused) override;
@@ -110,6 +122,8 @@ private:
     void Finish(Op& op, Rect bounds);
     std::uint32_t Keep(const void* data, std::size_t bytes);
     [[nodiscard]] const void* Data(const Op& op) const { return mData.data() + op.dataOffset; }
+    // Whether the operation alone paints every pixel of the frame opaquely.
+    [[nodiscard]] bool PaintsFrameOpaquely(const Op& op) const;
     [[nodiscard]] bool Same(const Op& mine, const RecordedFrame& other, const Op& theirs) const;
     void DrawOne(const Op& op, Image& target) const;
 

@@ -20,11 +20,12 @@ class Font;
 class Image;
 class Transform;
 
-// The whole drawing state. Clients may assign the translation, scale and scale origin directly.
+// The whole drawing state, saved and restored whole by the context's PushState and PopState.
 class GraphicsState {
 public:
     void CopyFrom(const GraphicsState& other) { *this = other; }
 
+protected:
     Image* mDestImage = nullptr;  // not owned; never null in a context
     float mTransX = 0;            // added to every position before use
     float mTransY = 0;
@@ -57,6 +58,23 @@ public:
     void PushState();
     // Restores the most recently pushed state; nothing when none is saved.
     void PopState();
+
+    // Where the context draws; never null.
+    [[nodiscard]] Image* GetDestination() const { return mDestImage; }
+    // Added to every position before use.
+    [[nodiscard]] float GetTranslateX() const { return mTransX; }
+    [[nodiscard]] float GetTranslateY() const { return mTransY; }
+    // Replaces the translation (Translate adds to it); the clip stays where it is.
+    void SetTranslation(float x, float y) { mTransX = x; mTransY = y; }
+    // Honoured only by the source-rectangle DrawImage; the origin is in translated destination
+    // coordinates.
+    void SetScale(float x, float y) { mScaleX = x; mScaleY = y; }
+    void SetScaleOrigin(float x, float y) { mScaleOrigX = x; mScaleOrigY = y; }
+    // In destination coordinates, translation applied.
+    [[nodiscard]] Rect GetClipRect() const { return mClipRect; }
+    // Whether the text writers interpret "^" sequences.
+    [[nodiscard]] bool GetColorCodes() const { return mColorCodes; }
+    void SetColorCodes(bool on) { mColorCodes = on; }
 
     void SetColor(const Color& color) { mColor = color; }
     [[nodiscard]] const Color& GetColor() const { return mColor; }

@@ -32,12 +32,12 @@ std::uint64_t NewContentVersion()
 }  // namespace
 
 Image::Image(const Image& other)
-    : mFilePath(other.mFilePath),
-      mWidth(other.mWidth),
+    : mWidth(other.mWidth),
       mHeight(other.mHeight),
+      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr),
+      mFilePath(other.mFilePath),
       mNumRows(other.mNumRows),
       mNumCols(other.mNumCols),
-      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr),
       mContentVersion(NewContentVersion())
 {
 }

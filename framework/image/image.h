@@ -80,15 +80,26 @@ public:
     [[nodiscard]] std::uint64_t GetContentVersion() const { return mContentVersion; }
     void ContentChanged();
 
+    // The file the image was loaded from (the key it is shared and cached under); empty for a
+    // made image.
+    [[nodiscard]] const std::string& GetFilePath() const { return mFilePath; }
+    void SetFilePath(std::string path) { mFilePath = std::move(path); }
+    // The cels are cut in a grid of equal cells, row by row; at least one column and one row.
+    [[nodiscard]] int GetCelColumns() const { return mNumCols; }
+    [[nodiscard]] int GetCelRows() const { return mNumRows; }
+    // Counts below 1 are taken as 1.
+    void SetCelColumns(int columns) { mNumCols = columns > 1 ? columns : 1; }
+    void SetCelRows(int rows) { mNumRows = rows > 1 ? rows : 1; }
+
     bool mDrawn = false;        // set on the source by every blit of the derived images
-    std::string mFilePath;      // the file the image was loaded from
     int mWidth = 0;
     int mHeight = 0;
-    int mNumRows = 1;
-    int mNumCols = 1;
     std::unique_ptr<AnimInfo> mAnimInfo;  // null when the image is not an animation
 
 private:
+    std::string mFilePath;
+    int mNumRows = 1;
+    int mNumCols = 1;
     std::uint64_t mContentVersion;
 };
 

@@ -53,7 +53,6 @@ MemoryImage::MemoryImage(ImageHost* host) : mApp(host)
 
 MemoryImage::MemoryImage(const MemoryImage& other)
     : Image(other),
-      mChangeCount(other.mChangeCount),
       mD3DFlags(other.mD3DFlags),
       mForced(other.mForced),
       mHasTrans(other.mHasTrans),
@@ -62,7 +61,8 @@ MemoryImage::MemoryImage(const MemoryImage& other)
       mPurgeRequested(other.mPurgeRequested),
       mRepalletize(other.mRepalletize),
       mFlagsStale(other.mFlagsStale),
-      mApp(other.mApp)
+      mApp(other.mApp),
+      mChangeCount(other.mChangeCount)
 {
     // Pixels held only as native alpha or a texture are brought to bits for the copy and dropped
     // from the original again, which keeps the form its owner chose.

@@ -122,8 +122,11 @@ public:
     [[nodiscard]] bool HasPixelData() const { return mBits != nullptr || mPaletteIndices != nullptr; }
     [[nodiscard]] ImageHost* GetHost() const { return mApp; }
 
+    // Moves on with every change of the pixels (MarkBitsChanged): a cache made from them (a
+    // texture, an integral) is current while the count it kept still matches.
+    [[nodiscard]] std::uint32_t GetChangeCount() const { return mChangeCount; }
+
     BitsStore mBits;  // width x height pixels and the guard word
-    std::uint32_t mChangeCount = 0;
     TextureData* mTexture = nullptr;  // not owned; made by the Direct3D interface
     ImageTextureOwner* mTextureOwner = nullptr;  // the interface that made mTexture; null without
     std::uint32_t mD3DFlags = 8;
@@ -141,7 +144,13 @@ public:
     bool mFlagsStale = false;
     ImageHost* mApp = nullptr;  // not owned
 
+protected:
+    // For a kind of image that drops or replaces its pixels without MarkBitsChanged.
+    void CountPixelChange() { ++mChangeCount; }
+
 private:
+    std::uint32_t mChangeCount = 0;
+
     [[nodiscard]] std::size_t PixelCount() const;
     [[nodiscard]] const NativePixelFormat& DisplayFormat() const;
     BitsStore NewBits() const;

@@ -18,7 +18,7 @@ std::unique_ptr<MemoryImage> Load(const std::string& path, std::uint32_t alphaOn
         return nullptr;
     auto image = std::make_unique<MemoryImage>(host);
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, false);
-    image->mFilePath = path;
+    image->SetFilePath(path);
     return image;
 }
 

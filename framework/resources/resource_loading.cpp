@@ -78,8 +78,8 @@ bool ResourceManager::FillImageRecord(ImageRes* record)
         image->mD3DFlags |= 1;
     if (record->animation.mAnimType != AnimInfo::None)
         image->mAnimInfo = std::make_unique<AnimInfo>(record->animation);
-    image->mNumRows = record->rows;
-    image->mNumCols = record->columns;
+    image->SetCelRows(record->rows);
+    image->SetCelColumns(record->columns);
     if (image->mPurgeRequested)
         image->DiscardBits();
     OnRecordLoaded(record);

@@ -323,7 +323,7 @@ void DDImage::DropMemoryData()
     mRLAlpha.reset();
     mPaletteColors.reset();
     mPaletteIndices.reset();
-    ++mChangeCount;  // textures made from the old pixels are stale
+    CountPixelChange();  // textures made from the old pixels are stale
 }
 
 void DDImage::DiscardBits()

@@ -27,7 +27,7 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
 // The widget tree draws into the canvas, of the window's size.
 inline void GiveCanvasToWidgets(WidgetManager& widgets, MemoryImage& canvas)
 {
-    widgets.mScreenImage = &canvas;
+    widgets.SetScreenImage(&canvas);
     widgets.mWidth = canvas.GetWidth();
     widgets.mHeight = canvas.GetHeight();
 }

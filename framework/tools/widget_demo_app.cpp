@@ -174,12 +174,12 @@ WidgetDemoApp::~WidgetDemoApp()
         for (Widget* w : {static_cast<Widget*>(mPressButton.get()), static_cast<Widget*>(mWebButton.get()),
                           static_cast<Widget*>(mField.get()), static_cast<Widget*>(mList.get()),
                           static_cast<Widget*>(mListBar.get()), static_cast<Widget*>(mSlider.get())})
-            if (w && w->mParent)
-                w->mParent->DetachChild(w);
+            if (w && w->Parent())
+                w->Parent()->DetachChild(w);
     }
     if (mBackdrop)
         widgets.DetachChild(mBackdrop.get());
-    widgets.mScreenImage = nullptr;
+    widgets.SetScreenImage(nullptr);
 }
 
 void WidgetDemoApp::Note(const std::string& line)
@@ -203,8 +203,8 @@ void WidgetDemoApp::Build()
     GiveCanvasToWidgets(widgets, mCanvas);
 
     mBackdrop = std::make_unique<Backdrop>();
-    mBackdrop->mZOrder = -1;
-    mBackdrop->mPointerTarget = false;
+    mBackdrop->SetZOrder(-1);
+    mBackdrop->SetPointerTarget(false);
     mBackdrop->SetBounds(0, 0, kWidth, kHeight);
     widgets.InsertChild(mBackdrop.get());
 
@@ -229,9 +229,9 @@ void WidgetDemoApp::Build()
 
     mListFont = std::make_unique<SysFont>("Arial Unicode MS", 10, false, false, false);
     mList = std::make_unique<ListWidget>(kList, mListFont.get(), mListeners.get());
-    mList->mRowHeight = 20;
+    mList->SetRowHeight(20);
     mListBar = std::make_unique<ScrollbarWidget>(kList, mList.get());
-    mList->mScrollbar = mListBar.get();
+    mList->LinkScrollbar(mListBar.get());
     for (int i = 1; i <= 12; ++i)
         mList->InsertRow(u"Row " + platform::utf8_to_utf16(std::to_string(i)), false);
 

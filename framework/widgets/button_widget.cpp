@@ -29,7 +29,7 @@ ButtonListener* NoButtonListener()
 
 ButtonWidget::ButtonWidget(int id, ButtonListener* listener) : mId(id), mListener(listener ? listener : NoButtonListener())
 {
-    mSeeThrough = true;
+    SetSeeThrough(true);
     LoadColours(kButtonColours, 6);
 }
 
@@ -72,7 +72,7 @@ void ButtonWidget::OnPress(int x, int y, int button, int clicks)
 
 void ButtonWidget::OnRelease(int x, int y, int button, int clicks)
 {
-    if (mIsHovered && mManager && mManager->mWindowFocused)
+    if (mIsHovered && Manager() && Manager()->mWindowFocused)
         mListener->ButtonClicked(mId);
     Invalidate();
 }
@@ -177,7 +177,7 @@ void ButtonWidget::Paint(Graphics* g)
     if (!pressedLook) {
         const bool hoverVisual = HasVisual(mHoverImage, mHoverRect);
         const bool normalVisual = HasVisual(mNormalImage, mNormalRect);
-        if (mInactive && HasVisual(mInactiveImage, mInactiveRect)) {
+        if (IsInactive() && HasVisual(mInactiveImage, mInactiveRect)) {
             DrawStateImage(g, mInactiveImage, mInactiveRect, 0, 0);
         } else if (mHoverAlpha > 0 && hoverVisual) {
             if (normalVisual && mHoverAlpha < 1)
@@ -204,7 +204,7 @@ void ButtonWidget::Paint(Graphics* g)
 
 DialogButton::DialogButton(Image* frame, int id, ButtonListener* listener) : ButtonWidget(id, listener), mFrameImage(frame)
 {
-    mHandCursor = true;
+    ShowHandWhenHovered(true);
     LoadColours(kDialogButtonColours, 6);
 }
 
@@ -225,7 +225,7 @@ void DialogButton::Paint(Graphics* g)
         g->DrawImageBox(whole, mFrameImage);
     } else {
         const auto frame = [&](const Rect& part) { g->DrawImageBox(part, whole, mFrameImage); };
-        if (mInactive && mInactiveRect.width > 0 && mInactiveRect.height > 0) {
+        if (IsInactive() && mInactiveRect.width > 0 && mInactiveRect.height > 0) {
             frame(mInactiveRect);
         } else if (pressedLook) {
             frame(mDownRect);

@@ -50,7 +50,7 @@ public:
     virtual void DrawStateImage(Graphics* g, Image* image, const Rect& rect, int dx, int dy);
     // Keeps a copy of the font (never pass the button's own).
     virtual void SetFont(Font* font);
-    [[nodiscard]] virtual bool IsShownPressed() const { return mIsPressed && mIsHovered && !mInactive; }
+    [[nodiscard]] virtual bool IsShownPressed() const { return mIsPressed && mIsHovered && !IsInactive(); }
 
     [[nodiscard]] Font* GetFont() const { return mFont.get(); }
 

@@ -1,10 +1,12 @@
 #include "framework/widgets/changed_frame_painter.h"
 
 #include "base/log/log.h"
+#include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/frame_recording.h"
 #include "framework/surface/dd_image.h"
 
+#include "platform/display_result.h"
 #include "platform/display_surface.h"
 
 #include <cstdlib>
@@ -51,6 +53,7 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         mCurrent = std::make_unique<RecordedFrame>(frame);
         mPrevious = std::make_unique<RecordedFrame>(frame);
         mHavePrevious = false;
+        mBelowKept = false;
         const auto aroundDevice = [](const Image* src) { return DDImage::MayCopyAroundDevice(src); };
         mCurrent->SetDrawnAroundDevice(aroundDevice);
         mPrevious->SetDrawnAroundDevice(aroundDevice);
@@ -63,6 +66,7 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         // the list: the pass is drawn straight into the frame instead.
         pass(frame);
         mHavePrevious = false;
+        mBelowKept = false;
         ++mRepaintedFrames;
         return true;
     }
@@ -72,18 +76,31 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         // and the next one too.
         mCurrent->DrawInto(frame, nullptr);
         mHavePrevious = false;
+        mBelowKept = false;
         ++mStraightFrames;
         return true;
     }
+    // Read while the list's pictures are surely alive.
+    mCurrentSplit = mCurrent->LayerSplit();
     mTiles.Reset(frame.GetWidth(), frame.GetHeight());
     // Drawn into by something else since the last pass: that frame is not the list's picture.
     const bool sameFrame = mHavePrevious && mPreviousFrame == &frame && mVersionAfter == frame.GetContentVersion();
-    if (sameFrame)
+    // The kept scene stands for what both lists draw below their layers where those agree.
+    const bool layered = sameFrame && mBelowKept && mCurrentSplit != 0 && mPreviousSplit != 0;
+    if (layered) {
+        mBelowTiles.Reset(frame.GetWidth(), frame.GetHeight());
+        mCurrent->MarkChangesFrom(*mPrevious, mBelowTiles, 0, mCurrentSplit, 0, mPreviousSplit);
+        mCurrent->MarkChangesFrom(*mPrevious, mTiles, mCurrentSplit, mCurrent->OperationCount(), mPreviousSplit,
+                                  mPrevious->OperationCount());
+        mTiles.Mark(mBelowTiles);
+    } else if (sameFrame) {
         mCurrent->MarkChangesFrom(*mPrevious, mTiles);
-    else
+    } else {
         mTiles.MarkAll();
+    }
     mCurrent->GrowOverUnscissored(mTiles);
     mPrevious.swap(mCurrent);
+    mPreviousSplit = mCurrentSplit;
     mHavePrevious = true;
     mPreviousFrame = &frame;
     if (mTiles.Empty()) {
@@ -97,12 +114,20 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         display = nullptr;
     if (display != nullptr)
         display->BeginNotedDraw();
-    if (mTiles.All()) {
-        list.DrawInto(frame, nullptr);
+    if (layered && DrawOverKeptScene(frame, mBelowTiles)) {
+        ++mPartFrames;
+        if (display != nullptr)
+            display->EndNotedDraw(mTiles.Rectangles());
+        if (mCheck)
+            CheckAgainstWholeFrame(frame);
+    } else if (mTiles.All()) {
+        DrawWholeKeepingScene(frame);
         ++mWholeFrames;
         if (display != nullptr)
             display->EndNotedDraw({{0, 0, frame.GetWidth(), frame.GetHeight()}});
     } else {
+        // The scene is drawn again here without being kept: what was kept is out of date.
+        mBelowKept = false;
         (void)frame.SetDeviceScissor(mTiles.Rectangles());
         list.DrawInto(frame, &mTiles);
         (void)frame.SetDeviceScissor({});
@@ -114,6 +139,72 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
     }
     mVersionAfter = frame.GetContentVersion();
     return true;
+}
+
+namespace {
+
+// The drawing the frame's device may still hold back, done now.
+void FlushDevice(DDImage& frame)
+{
+    if (DDInterface* display = frame.GetDisplay(); display != nullptr && display->mD3DInterface)
+        display->mD3DInterface->Flush();
+}
+
+bool Copy(platform::Surface& to, const platform::Surface& from, const std::vector<Rect>& rects)
+{
+    for (const Rect& r : rects) {
+        const platform::SurfaceRect area{r.x, r.y, r.x + r.width, r.y + r.height};
+        if (platform::failed(to.blt(&area, &from, &area)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& below)
+{
+    platform::Surface* surface = frame.GetSurface();
+    if (surface == nullptr || mBelow == nullptr || mBelow->width() != surface->width() ||
+        mBelow->height() != surface->height() || !(mBelow->format() == surface->format()))
+        return false;
+    FlushDevice(frame);
+    // The kept scene where anything changed, then the scene drawn again where it changed: every
+    // pixel there is the result of the operations below the layer, from the opaque start.
+    if (!Copy(*surface, *mBelow, mTiles.Rectangles())) {
+        mBelowKept = false;
+        return false;
+    }
+    const RecordedFrame& list = *mPrevious;
+    if (!below.Empty()) {
+        const std::vector<Rect> rects = below.Rectangles();
+        (void)frame.SetDeviceScissor(rects);
+        list.DrawInto(frame, &below, 0, mPreviousSplit);
+        FlushDevice(frame);
+        mBelowKept = Copy(*mBelow, *surface, rects);
+    }
+    (void)frame.SetDeviceScissor(mTiles.Rectangles());
+    list.DrawInto(frame, &mTiles, mPreviousSplit, list.OperationCount());
+    (void)frame.SetDeviceScissor({});
+    return true;
+}
+
+void ChangedFramePainter::DrawWholeKeepingScene(DDImage& frame)
+{
+    const RecordedFrame& list = *mPrevious;
+    mBelowKept = false;
+    platform::Surface* surface = frame.GetSurface();
+    if (mPreviousSplit == 0 || surface == nullptr) {
+        list.DrawInto(frame, nullptr);
+        return;
+    }
+    list.DrawInto(frame, nullptr, 0, mPreviousSplit);
+    FlushDevice(frame);
+    if (mBelow == nullptr || mBelow->width() != surface->width() || mBelow->height() != surface->height() ||
+        !(mBelow->format() == surface->format()))
+        mBelow = std::make_unique<platform::Surface>(surface->width(), surface->height(), surface->format(), 0);
+    mBelowKept = !platform::failed(mBelow->blt(nullptr, surface, nullptr));
+    list.DrawInto(frame, nullptr, mPreviousSplit, list.OperationCount());
 }
 
 void ChangedFramePainter::CheckAgainstWholeFrame(DDImage& frame)

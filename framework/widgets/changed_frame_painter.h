@@ -6,15 +6,23 @@
 // the whole frame opaquely somewhere (a screen's background), so a pixel depends on the
 // operations over it alone; other passes are drawn whole from the list, and anything else that
 // draws into the frame between passes makes the next one whole.
+// A pass that lays a layer over the whole scene (the level's light) keeps the scene below it in a
+// surface of its own: where only the layer changed, the scene is copied back from there instead
+// of drawn again, and the layer is laid over it.
 // KOVRA_WHOLE_FRAMES=1 draws every frame whole; KOVRA_CHECK_CHANGED_FRAMES=1 draws each frame both
 // ways and logs an error where the two differ.
 
 #include "framework/image/changed_tiles.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace platform {
+class Surface;
+}
 
 namespace Tulo {
 
@@ -41,6 +49,11 @@ public:
 
 private:
     void CheckAgainstWholeFrame(DDImage& frame);
+    // Draws the list where the tiles are marked (all of it: every tile marked) through the scene
+    // kept below its layer; false (nothing drawn) when there is no such scene to use.
+    bool DrawOverKeptScene(DDImage& frame, const ChangedTiles& below);
+    // Draws the list whole, keeping the scene below its layer on the way.
+    void DrawWholeKeepingScene(DDImage& frame);
 
     bool mEnabled = true;
     bool mCheck = false;
@@ -48,7 +61,12 @@ private:
     bool mHavePrevious = false;
     const Image* mPreviousFrame = nullptr;
     std::uint64_t mVersionAfter = 0;
-    ChangedTiles mTiles;
+    ChangedTiles mTiles, mBelowTiles;
+    // The split of each list (RecordedFrame::LayerSplit), and the scene below the layer as the
+    // previous list drew it, when mBelowKept.
+    std::size_t mCurrentSplit = 0, mPreviousSplit = 0;
+    std::unique_ptr<platform::Surface> mBelow;
+    bool mBelowKept = false;
     std::vector<std::uint32_t> mPartPixels, mWholePixels;
     std::uint64_t mStraightFrames = 0, mRepaintedFrames = 0, mWholeFrames = 0, mPartFrames = 0, mUnchangedFrames = 0, mChecked = 0;
 };

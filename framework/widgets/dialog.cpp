@@ -49,8 +49,8 @@ Dialog::Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool mo
     } else if (buttonMode == kFooterButton) {
         mFirstButton = button(kFirstButton, footer.c_str());
     }
-    mSeeThrough = true;
-    mTranslucent = true;
+    SetSeeThrough(true);
+    SetTranslucent(true);
     // Without a button frame the labels stand on grey buttons: black, for this dialog only.
     int colours[7][3];
     std::copy(&kDialogColours[0][0], &kDialogColours[0][0] + 21, &colours[0][0]);
@@ -81,11 +81,11 @@ void Dialog::DetachedFromManager(WidgetManager* m)
 
 void Dialog::StackingChanged()
 {
-    if (!mManager)
+    if (!Manager())
         return;
     for (DialogButton* b : {mFirstButton.get(), mSecondButton.get()})
         if (b)
-            mManager->PlaceAbove(b, this);
+            Manager()->PlaceAbove(b, this);
 }
 
 void Dialog::SetColourAt(int index, const Color& colour)
@@ -240,10 +240,10 @@ void Dialog::OnRelease(int x, int y, int button, int clicks)
 
 void Dialog::OnPointerDrag(int x, int y)
 {
-    if (!mDragging || !mManager)
+    if (!mDragging || !Manager())
         return;
-    const int areaWidth = mManager->mWidth;
-    const int areaHeight = mManager->mHeight;
+    const int areaWidth = Manager()->mWidth;
+    const int areaHeight = Manager()->mHeight;
     int nx = mX + x - mDragOffsetX;
     int ny = mY + y - mDragOffsetY;
     if (nx < -8)
@@ -271,7 +271,7 @@ int Dialog::WaitForResult(bool remove)
         const bool running = host->RunStep();
         if (kept && host->FindDialog(dialogId) != this)
             return kNoResult;
-        if (!running || !mManager)
+        if (!running || !Manager())
             break;
     } while (mResult == kNoResult);
     const int result = mResult;

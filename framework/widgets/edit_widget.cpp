@@ -155,7 +155,7 @@ void EditWidget::TrimToWidthLimits()
 
 bool EditWidget::IsModifierDown(int key) const
 {
-    return mManager && mManager->IsKeyDown(key);
+    return Manager() && Manager()->IsKeyDown(key);
 }
 
 bool EditWidget::Typable(char16_t c)
@@ -384,7 +384,7 @@ void EditWidget::FocusLost()
 void EditWidget::Tick()
 {
     Widget::Tick();
-    if (!mHasFocus)
+    if (!HasFocus())
         return;
     if (++mBlinkTicks > mBlinkInterval) {
         Invalidate();
@@ -434,7 +434,7 @@ void EditWidget::Paint(Graphics* g)
     const std::u16string s = ShownText();
     g->SetColor(GetColourAt(kEditBackground));
     g->FillRect(0, 0, mWidth, mHeight);
-    const bool active = mHasFocus || mShowSelectionAlways;
+    const bool active = HasFocus() || mShowSelectionAlways;
     const int fontHeight = mFont->GetHeight();
     const std::u16string visible = s.substr(static_cast<std::size_t>(std::min<int>(mFirstVisible, static_cast<int>(s.size()))));
     for (int pass = 0; pass < 2; ++pass) {

@@ -27,7 +27,7 @@ int FollowRow(int index, int removed)
 }  // namespace
 
 ListWidget::ListWidget(int id, Font* font, ListListener* listener)
-    : mId(id), mFont(font), mListener(listener), mRowHeight(font ? font->GetHeight() : -1)
+    : mId(id), mListener(listener), mFont(font), mRowHeight(font ? font->GetHeight() : -1)
 {
     LoadColours(kListColours, 6);
 }
@@ -194,6 +194,11 @@ int ListWidget::FittingHeight()
     return RowCount() * RowHeight() + 8;
 }
 
+Color ListWidget::RowColour(int row) const
+{
+    return ValidRow(row) ? mRowColors[static_cast<std::size_t>(row)] : Color();
+}
+
 void ListWidget::SelectRow(int row)
 {
     for (ListWidget* c : Columns()) {
@@ -264,7 +269,7 @@ void ListWidget::OnWheel(int notches)
 {
     if (!mScrollbar || notches == 0)
         return;
-    mScrollbar->SetScrollPos(mScrollbar->mPos + (notches > 0 ? -5.0 : 5.0));
+    mScrollbar->SetScrollPos(mScrollbar->GetScrollPos() + (notches > 0 ? -5.0 : 5.0));
 }
 
 void ListWidget::DetachedFromManager(WidgetManager* m)

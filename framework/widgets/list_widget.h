@@ -47,6 +47,8 @@ public:
     virtual void ReplaceRow(int row, const std::u16string& text);
     [[nodiscard]] virtual int RowCount() const { return static_cast<int>(mRows.size()); }
     [[nodiscard]] virtual int FindRow(const std::u16string& text) const;
+    // Opaque black for a row that does not exist.
+    [[nodiscard]] Color RowColour(int row) const;
     virtual void TintRow(const std::u16string& text, const Color& colour) { TintRow(FindRow(text), colour); }
     virtual void TintRow(int row, const Color& colour);
     // In every column; the hover row and the selection follow their rows.
@@ -60,17 +62,24 @@ public:
     void SetHoverRow(int row, bool notify);
 
     [[nodiscard]] int RowHeight() const;
+    // A height set here stays; without one (-1) the rows take the font's.
+    void SetRowHeight(int height) { mRowHeight = height; }
+    [[nodiscard]] Font* GetFont() const { return mFont; }
+    // Not owned.
+    void SetFont(Font* font) { mFont = font; }
+    // The bar that scrolls the list (not owned; null: none); SetBounds and the row changes keep
+    // its page and range.
+    [[nodiscard]] ScrollbarWidget* GetScrollbar() const { return mScrollbar; }
+    void LinkScrollbar(ScrollbarWidget* bar) { mScrollbar = bar; }
+    // The row at the top of the view (the bar's position) and how many rows the height shows.
+    [[nodiscard]] double TopRow() const { return mTopRow; }
+    [[nodiscard]] double VisibleRows() const { return mVisibleRows; }
+    // -1: none.
+    [[nodiscard]] int HoverRow() const { return mHoverRow; }
+    [[nodiscard]] int SelectedRow() const { return mSelectedRow; }
 
     int mId;
-    Font* mFont;
-    ScrollbarWidget* mScrollbar = nullptr;  // not owned
     int mAlignment = 0;                      // 0 left, 1 centred, other right
-    std::vector<std::u16string> mRows;
-    std::vector<Color> mRowColors;
-    double mTopRow = 0.0;
-    double mVisibleRows = 0.0;
-    int mHoverRow = -1;
-    int mSelectedRow = -1;
     ListListener* mListener;
     ListWidget* mPrevColumn = nullptr;
     ListWidget* mNextColumn = nullptr;
@@ -79,13 +88,22 @@ public:
     int mKeyMinLength = 0;
     bool mHoverFilled = false;
     bool mHandOnHover = true;
-    int mRowHeight;
 
 private:
     // Every column of the chain, first to last.
     [[nodiscard]] std::vector<ListWidget*> Columns();
     [[nodiscard]] bool ValidRow(int row) const { return row >= 0 && row < RowCount(); }
     void InsertAt(int index, const std::u16string& text);
+
+    Font* mFont;
+    ScrollbarWidget* mScrollbar = nullptr;
+    std::vector<std::u16string> mRows;       // one colour per row in mRowColors
+    std::vector<Color> mRowColors;
+    double mTopRow = 0.0;
+    double mVisibleRows = 0.0;
+    int mHoverRow = -1;
+    int mSelectedRow = -1;
+    int mRowHeight;
 };
 
 }  // namespace Tulo

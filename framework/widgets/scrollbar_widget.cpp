@@ -59,7 +59,7 @@ void ScrollbuttonWidget::Paint(Graphics* g)
         g->SetColor(kShadow);
         g->DrawRect(0, 0, w - 1, h - 1);
     }
-    g->SetColor(mInactive ? kShadow : kDark);
+    g->SetColor(IsInactive() ? kShadow : kDark);
     if (!mHorizontal && mArrowKind != 3 && mArrowKind != 4) {
         const bool up = mId == 0 || mArrowKind == 1;
         for (int i = 0; i < 4; ++i) {
@@ -79,9 +79,9 @@ ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* listener)
     : mStartArrow(new ScrollbuttonWidget(0, this)), mEndArrow(new ScrollbuttonWidget(1, this)), mId(id),
       mListener(listener ? listener : NoScrollListener())
 {
-    mInactive = true;
-    mStartArrow->mInactive = true;
-    mEndArrow->mInactive = true;
+    SetInactive(true);
+    mStartArrow->SetInactive(true);
+    mEndArrow->SetInactive(true);
     InsertChild(mStartArrow);
     InsertChild(mEndArrow);
 }
@@ -204,7 +204,7 @@ void ScrollbarWidget::ConstrainPos()
 
 void ScrollbarWidget::OnPress(int x, int y, int button, int clicks)
 {
-    if (!mInactive) {
+    if (!IsInactive()) {
         switch (ThumbSide(x, y)) {
         case -1:
             SetScrollPos(mPos - mVisibleAmount);

@@ -63,13 +63,15 @@ public:
     void ButtonDown(int id) override;
     void ButtonHeld(int id) override;
 
+    // The first unit in view: from 0 to the maximum less the visible amount (0 when all is in view).
+    [[nodiscard]] double GetScrollPos() const { return mPos; }
+    [[nodiscard]] double GetMaximum() const { return mMaximum; }
+    [[nodiscard]] double GetVisibleAmount() const { return mVisibleAmount; }
+
     ScrollbuttonWidget* mStartArrow;
     ScrollbuttonWidget* mEndArrow;
     bool mAutoHide = false;
     int mId;
-    double mPos = 0.0;
-    double mMaximum = 0.0;
-    double mVisibleAmount = 0.0;
     bool mHorizontal = false;
     bool mThumbGrabbed = false;
     int mGrabThumbStart = 0;
@@ -85,6 +87,10 @@ public:
 private:
     [[nodiscard]] int ArrowLength() const { return mStartArrow->mWidth; }
     void Step(int arrowId);
+
+    double mPos = 0.0;
+    double mMaximum = 0.0;
+    double mVisibleAmount = 0.0;
 };
 
 }  // namespace Tulo

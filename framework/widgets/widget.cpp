@@ -20,8 +20,8 @@ const Color kOpaqueBlack{0, 0, 0, 255};
 // Keeps a context's colour-code switch across a call that turns it on.
 class ColourCodesOn {
 public:
-    explicit ColourCodesOn(Graphics* g) : m_g(g), m_saved(g->mColorCodes) { g->mColorCodes = true; }
-    ~ColourCodesOn() { m_g->mColorCodes = m_saved; }
+    explicit ColourCodesOn(Graphics* g) : m_g(g), m_saved(g->GetColorCodes()) { g->SetColorCodes(true); }
+    ~ColourCodesOn() { m_g->SetColorCodes(m_saved); }
     ColourCodesOn(const ColourCodesOn&) = delete;
     ColourCodesOn& operator=(const ColourCodesOn&) = delete;
 
@@ -41,8 +41,8 @@ void Widget::SetShown(bool shown)
         Invalidate();
     else
         InvalidateFully();
-    if (mManager)
-        mManager->RecheckPointer();
+    if (Manager())
+        Manager()->RecheckPointer();
 }
 
 void Widget::LoadColours(const int rows[][4], int count)
@@ -88,11 +88,11 @@ void Widget::SetInactive(bool inactive)
     if (inactive == mInactive)
         return;
     mInactive = inactive;
-    if (inactive && mManager)
-        mManager->ForgetWidget(this);
+    if (inactive && Manager())
+        Manager()->ForgetWidget(this);
     Invalidate();
-    if (!inactive && mManager && ContainsPoint(mManager->mLastX, mManager->mLastY))
-        mManager->TrackPointer(mManager->mLastX, mManager->mLastY);
+    if (!inactive && Manager() && ContainsPoint(Manager()->mLastX, Manager()->mLastY))
+        Manager()->TrackPointer(Manager()->mLastX, Manager()->mLastY);
 }
 
 void Widget::SetHandCursor(bool on) { SetCursorKind(on ? 1 : 0); }
@@ -103,7 +103,7 @@ void Widget::SetCursorKind(int kind)
         host->SetCursorKind(kind);
 }
 
-WidgetHost* Widget::Host() const { return mManager ? mManager->mHost : nullptr; }
+WidgetHost* Widget::Host() const { return Manager() ? Manager()->mHost : nullptr; }
 
 void Widget::SetBounds(int x, int y, int width, int height)
 {
@@ -115,19 +115,19 @@ void Widget::SetBounds(int x, int y, int width, int height)
     mWidth = width;
     mHeight = height;
     Invalidate();
-    if (mManager)
-        mManager->RecheckPointer();
+    if (Manager())
+        Manager()->RecheckPointer();
 }
 
 void Widget::OnKeyPressed(int key)
 {
-    if (key != platform::vk_tab || !mManager)
+    if (key != platform::vk_tab || !Manager())
         return;
-    if (mManager->IsKeyDown(platform::vk_shift)) {
+    if (Manager()->IsKeyDown(platform::vk_shift)) {
         if (mTabPrevious)
-            mManager->SetFocusTo(mTabPrevious);
+            Manager()->SetFocusTo(mTabPrevious);
     } else if (mTabNext) {
-        mManager->SetFocusTo(mTabNext);
+        Manager()->SetFocusTo(mTabNext);
     }
 }
 
@@ -196,10 +196,10 @@ Rect Widget::GetInnerBounds() const
 
 void Widget::LeaveManager()
 {
-    WidgetManager* manager = mManager;
+    WidgetManager* manager = Manager();
     if (!manager)
         return;
-    for (Widget* child : mChildren)
+    for (Widget* child : Children())
         child->LeaveManager();
     manager->ForgetWidget(this);
     for (WidgetManager::ModalRecord& record : manager->mModalStack) {
@@ -210,8 +210,8 @@ void Widget::LeaveManager()
     }
     DetachedFromManager(manager);
     InvalidateFully();
-    mNeedsRepaint = true;
-    mManager = nullptr;
+    MarkRepaint();
+    SetManagerLink(nullptr);
 }
 
 }  // namespace Tulo

@@ -88,19 +88,39 @@ public:
     // it is marked. Nothing without a manager.
     void LeaveManager();
 
+    [[nodiscard]] bool IsShown() const { return mShown; }
+    [[nodiscard]] bool IsInactive() const { return mInactive; }
+    // Kept by FocusGained and FocusLost, as the manager moves the focus.
+    [[nodiscard]] bool HasFocus() const { return mHasFocus; }
+    // Whether the pointer can pick the widget at all (its children are picked all the same).
+    [[nodiscard]] bool IsPointerTarget() const { return mPointerTarget; }
+    void SetPointerTarget(bool on) { mPointerTarget = on; }
+    // Never an opaque cover in full repaint marking.
+    [[nodiscard]] bool IsTranslucent() const { return mTranslucent; }
+    void SetTranslucent(bool on) { mTranslucent = on; }
+    // Whether the manager shows the hand while the pointer is over the widget.
+    [[nodiscard]] bool ShowsHandWhenHovered() const { return mHandCursor; }
+    void ShowHandWhenHovered(bool on) { mHandCursor = on; }
+    void SetFocusable(bool focusable) { mFocusable = focusable; }
+
+    bool mIsPressed = false;
+    bool mIsHovered = false;
+    std::vector<Color> mColours;
+    Insets mInsets;
+    Widget* mTabPrevious = nullptr;
+    Widget* mTabNext = nullptr;
+
+private:
+    // The manager's passes and pickers read the flags of every widget in the tree.
+    friend class WidgetManager;
+
     bool mShown = true;
     bool mPointerTarget = true;
     bool mInactive = false;
     bool mHasFocus = false;
-    bool mIsPressed = false;
-    bool mIsHovered = false;
-    bool mTranslucent = false;           // never an opaque cover in full repaint marking
-    std::vector<Color> mColours;
-    Insets mInsets;
+    bool mTranslucent = false;
     bool mHandCursor = false;
     bool mFocusable = false;
-    Widget* mTabPrevious = nullptr;
-    Widget* mTabNext = nullptr;
 };
 
 }  // namespace Tulo

@@ -132,6 +132,13 @@ void WidgetContainer::Restack(Widget* w, Widget* ref, int where)
     w->StackingChanged();
 }
 
+void WidgetContainer::SetZOrder(int zOrder)
+{
+    mZOrder = zOrder;
+    if (mParent)
+        mParent->Restack(static_cast<Widget*>(this), nullptr, kTop);
+}
+
 void WidgetContainer::RaiseToTop(Widget* w) { Restack(w, nullptr, kTop); }
 void WidgetContainer::LowerToBottom(Widget* w) { Restack(w, nullptr, kBottom); }
 void WidgetContainer::PlaceBelow(Widget* w, Widget* ref) { Restack(w, ref, kBelow); }
@@ -208,7 +215,7 @@ void WidgetContainer::InvalidateChild(Widget* c)
     if (it == mChildren.end())
         return;
     for (++it; it != mChildren.end(); ++it)
-        if ((*it)->mShown && (*it)->Overlaps(*c))
+        if ((*it)->IsShown() && (*it)->Overlaps(*c))
             InvalidateChild(*it);
 }
 
@@ -233,9 +240,9 @@ void WidgetContainer::InvalidateChildFully(Widget* c)
     const Rect onScreen = Intersect(Rect{0, 0, mWidth, mHeight}, c->GetBounds());
     for (auto it = std::make_reverse_iterator(at); it != mChildren.rend(); ++it) {
         Widget* s = *it;
-        if (!s->mShown)
+        if (!s->IsShown())
             continue;
-        if (!s->mSeeThrough && !s->mTranslucent && s->ContainsPoint(onScreen.x, onScreen.y) &&
+        if (!s->mSeeThrough && !s->IsTranslucent() && s->ContainsPoint(onScreen.x, onScreen.y) &&
             s->ContainsPoint(onScreen.x + onScreen.width - 1, onScreen.y + onScreen.height - 1)) {
             s->Invalidate();
             break;
@@ -245,7 +252,7 @@ void WidgetContainer::InvalidateChildFully(Widget* c)
     }
     // Upward: everything above c that overlaps it.
     for (auto it = at; it != mChildren.end(); ++it)
-        if ((*it)->mShown && (*it)->Overlaps(*c))
+        if ((*it)->IsShown() && (*it)->Overlaps(*c))
             InvalidateChild(*it);
 }
 
@@ -336,7 +343,7 @@ void WidgetContainer::PaintTree(TreeFlags& flags, Graphics* g)
         g->PopState();
     }
     for (Widget* child : mChildren) {
-        if (!child->mShown)
+        if (!child->IsShown())
             continue;
         if (mManager && child == mManager->mModalBase)
             flags.atOrAboveModal = true;

@@ -93,23 +93,33 @@ public:
     virtual void SystemSettingsChanged() {}
 
     [[nodiscard]] const ChildList& Children() const { return mChildren; }
+    // The root this node is attached to; null while it is detached.
+    [[nodiscard]] WidgetManager* Manager() const { return mManager; }
+    // The node whose child list holds this one; null for a root or a detached widget.
+    [[nodiscard]] WidgetContainer* Parent() const { return mParent; }
+    // Children are kept sorted by it, bottom first. A node already inserted moves to the top of its
+    // new group at once.
+    [[nodiscard]] int ZOrder() const { return mZOrder; }
+    void SetZOrder(int zOrder);
+    // Applied to the tree flags of every pass through this node and its children.
+    [[nodiscard]] const FlagAdjust& GetFlagAdjust() const { return mFlagAdjust; }
+    void SetFlagAdjust(const FlagAdjust& adjust) { mFlagAdjust = adjust; }
+    // A node with transparent parts: marking it marks what lies under it too.
+    [[nodiscard]] bool SeesThrough() const { return mSeeThrough; }
+    void SetSeeThrough(bool seeThrough) { mSeeThrough = seeThrough; }
+    // Marked by the invalidation calls, cleared by the paint passes.
+    [[nodiscard]] bool NeedsRepaint() const { return mNeedsRepaint; }
+    void ClearRepaintMark() { mNeedsRepaint = false; }
 
-    ChildList mChildren;                 // bottom first, sorted by zOrder; not owned
-    WidgetManager* mManager = nullptr;   // the root this node is attached to
-    WidgetContainer* mParent = nullptr;
-    bool mTickCursorMoved = false;
-    ChildList::iterator mTickCursor = mChildren.end();
-    int mLastTickSeen = 0;
-    int mTickCount = 0;
-    bool mNeedsRepaint = false;
     int mX = 0;
     int mY = 0;
     int mWidth = 0;
     int mHeight = 0;
-    bool mSeeThrough = false;            // transparent parts: what lies under is repainted too
-    bool mClipChildren = true;
-    FlagAdjust mFlagAdjust;
-    int mZOrder = 0;                     // written by owners before the widget is inserted
+
+protected:
+    // For the root, which is its own manager, and for a widget leaving its manager.
+    void SetManagerLink(WidgetManager* m) { mManager = m; }
+    void MarkRepaint() { mNeedsRepaint = true; }
 
 private:
     // Places w in the sorted list starting from the hint position.
@@ -119,6 +129,22 @@ private:
     void Restack(Widget* w, Widget* ref, int where);
     [[nodiscard]] ChildList::iterator Find(Widget* w);
     [[nodiscard]] bool WalkPaintOrder(Widget* a, Widget* b, bool& result);
+
+    // The manager's passes read and clear the marks, flags and tick counts of the whole tree.
+    friend class WidgetManager;
+
+    ChildList mChildren;                 // bottom first, sorted by zOrder; not owned
+    WidgetManager* mManager = nullptr;
+    WidgetContainer* mParent = nullptr;
+    bool mTickCursorMoved = false;
+    ChildList::iterator mTickCursor = mChildren.end();
+    int mLastTickSeen = 0;
+    int mTickCount = 0;
+    bool mNeedsRepaint = false;
+    bool mSeeThrough = false;
+    bool mClipChildren = true;
+    FlagAdjust mFlagAdjust;
+    int mZOrder = 0;
 };
 
 }  // namespace Tulo

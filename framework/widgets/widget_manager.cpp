@@ -28,7 +28,7 @@ int ButtonBitOf(int clickCode)
 
 WidgetManager::WidgetManager(WidgetHost* host) : mHost(host), mChangedFrames(std::make_unique<ChangedFramePainter>())
 {
-    mManager = this;
+    SetManagerLink(this);
 }
 
 void WidgetManager::ForgetWidget(Widget* w)

@@ -102,16 +102,24 @@ public:
     // A shown widget (its parents shown too) has the focus: the keys go to it.
     [[nodiscard]] bool FocusShown() const;
 
-    WidgetHost* mHost;
-    Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
-    // Drawn over every pass that paints, in frame coordinates (the program's own cursor).
-    std::function<void(Graphics&)> mDrawOverPass;
-    Widget* mPopup = nullptr;
+    // What the widgets ask of their application; null for a tree that runs in no application.
+    [[nodiscard]] WidgetHost* Host() const { return mHost; }
+    // What PaintDirty draws into (null: nothing); set by the application.
+    [[nodiscard]] Image* ScreenImage() const { return mScreenImage; }
+    void SetScreenImage(Image* image) { mScreenImage = image; }
+    // Drawn over every pass that paints, in frame coordinates (the program's own cursor); null: nothing.
+    void SetDrawOverPass(std::function<void(Graphics&)> draw) { mDrawOverPass = std::move(draw); }
+    // The widget ShowPopup put up, until DismissPopup or its leaving the tree.
+    [[nodiscard]] Widget* Popup() const { return mPopup; }
+    // The widget the keys go to (SetFocusTo moves it); it alone has HasFocus set.
+    [[nodiscard]] Widget* Focus() const { return mFocus; }
+    // The widget under the pointer, and the one a button went down on and that gets its release.
+    [[nodiscard]] Widget* Hovered() const { return mHovered; }
+    [[nodiscard]] Widget* Pressed() const { return mPressed; }
+    // The widget from which on input reaches the tree (PushModalBase, PopModalBase); null: all of it.
+    [[nodiscard]] Widget* ModalBase() const { return mModalBase; }
+
     bool mWindowFocused = true;
-    Widget* mFocus = nullptr;
-    Widget* mPressed = nullptr;
-    Widget* mHovered = nullptr;
-    Widget* mModalBase = nullptr;
     FlagAdjust mUnfocusedAdjust;
     FlagAdjust mModalAdjust;
     FlagAdjust mDefaultModalAdjust{0, TREE_POINTER | TREE_FOCUS};
@@ -135,6 +143,18 @@ private:
     bool PaintMarked(Image& target, TreeFlags flags, const Widget* cover);
     void ClearPaintedMarks();
 
+    // The nodes keep the manager's popup, focus and modal base in step as they leave the tree.
+    friend class WidgetContainer;
+    friend class Widget;
+
+    WidgetHost* mHost;
+    Image* mScreenImage = nullptr;
+    std::function<void(Graphics&)> mDrawOverPass;
+    Widget* mPopup = nullptr;
+    Widget* mFocus = nullptr;
+    Widget* mPressed = nullptr;
+    Widget* mHovered = nullptr;
+    Widget* mModalBase = nullptr;
     std::unique_ptr<ChangedFramePainter> mChangedFrames;
 };
 

@@ -168,7 +168,7 @@ void BrushPushScreenEffect::on_draw(Tulo::Graphics* g)
                 g->DrawTrianglesTex(brush.image().get(), triangles, static_cast<int>(grid.triangles_count()));
             }
             if (brush_push_debug_out.value()) {
-                const Tulo::Color before = g->mColor;
+                const Tulo::Color before = g->GetColor();
                 for (unsigned i = 0; i < grid.triangles_count(); ++i)
                     lib::draw_triangle_outline(*g, {triangles[i * 3], triangles[i * 3 + 1], triangles[i * 3 + 2]},
                                                Tulo::Color(255, 0, 0));
@@ -184,7 +184,7 @@ void BrushPushScreenEffect::on_draw(Tulo::Graphics* g)
     }
     if (brush_push_draw_control_rect.value() && m_brushed_image) {
         ProfileScope rect("draw_control_rect");
-        const Tulo::Color before = g->mColor;
+        const Tulo::Color before = g->GetColor();
         g->SetColor(Tulo::Color(255, 0, 0));
         g->DrawRect(d.x(), d.y(), m_brushed_image->GetWidth(), m_brushed_image->GetHeight());
         g->SetColor(before);

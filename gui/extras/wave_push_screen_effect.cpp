@@ -81,8 +81,8 @@ void WavePushScreenEffect::on_draw(Tulo::Graphics* g)
     const bool accelerated = m_stage.accelerated();
     // A zero or negative strip height would never reach the bottom.
     const int segment = std::max(m_values.segment_height, 1);
-    Tulo::Image& destination = *g->mDestImage;
-    const Tulo::Rect clip = Tulo::Intersect(g->mClipRect, {0, 0, destination.GetWidth(), destination.GetHeight()});
+    Tulo::Image& destination = *g->GetDestination();
+    const Tulo::Rect clip = Tulo::Intersect(g->GetClipRect(), {0, 0, destination.GetWidth(), destination.GetHeight()});
     const Tulo::Color tint(255, 255, 255, progress_alpha(m_progress));
     for (int y = 0; y < h;) {
         const int y1 = std::min(y + segment, h);

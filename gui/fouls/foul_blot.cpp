@@ -328,7 +328,7 @@ void FoulBlot::draw(Tulo::Graphics& g)
     g.DrawImage(erased.get(), m->image_position.x(), m->image_position.y());
     if (blot_debug_out.value() && m->m_game_desktop) {
         const math::Rect2<int> area = m->m_game_desktop->play_area();
-        const Tulo::Color before = g.mColor;
+        const Tulo::Color before = g.GetColor();
         g.SetColor(Tulo::Color(255, 255, 255));
         g.DrawRect(area.left(), area.top(), area.width(), area.height());
         g.SetColor(before);

@@ -203,7 +203,7 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
 
     // The interface's own cache: the rows set here change no other user's picture.
     if (const auto progress = lib::get_image(m->cache.images(), "data\\Gui\\Buttons\\tip-progress")) {
-        progress->mNumRows = skin ? skin->int_value(interface_skin + "/tip", "animation_rows", 1) : 1;
+        progress->SetCelRows(skin ? skin->int_value(interface_skin + "/tip", "animation_rows", 1) : 1);
         m->tip_progress.set_animation(progress.get());
         m->tip_progress.set_play_time(1.0f);
         m->tip_progress.set_loop(true);

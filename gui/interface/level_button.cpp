@@ -104,14 +104,14 @@ void LevelButton::draw_button(Tulo::Graphics* g)
         level_button_outline(g, *this, Tulo::Color(255, 255, 255, 255));
     Tulo::Image* picture = is_hovered() ? m_hover_picture.get() : m_picture.get();
     corvel::a3d::AnimationRender* animation = current_animation();
-    if (static_cast<int>(m_alpha) != 0 && picture && g->mDestImage) {
+    if (static_cast<int>(m_alpha) != 0 && picture && g->GetDestination()) {
         set_dimensions({picture->GetCelWidth(), picture->GetCelHeight()});
         const math::Point2i at = global_position();
         // Straight into the destination: cut to the clip rectangle and to the image itself.
-        Tulo::Rect placed = Tulo::Intersect({at.x(), at.y(), picture->GetCelWidth(), picture->GetCelHeight()}, g->mClipRect);
-        placed = Tulo::Intersect(placed, {0, 0, g->mDestImage->GetWidth(), g->mDestImage->GetHeight()});
+        Tulo::Rect placed = Tulo::Intersect({at.x(), at.y(), picture->GetCelWidth(), picture->GetCelHeight()}, g->GetClipRect());
+        placed = Tulo::Intersect(placed, {0, 0, g->GetDestination()->GetWidth(), g->GetDestination()->GetHeight()});
         if (placed.width > 0 && placed.height > 0)
-            g->mDestImage->Blit(picture, placed.x, placed.y,
+            g->GetDestination()->Blit(picture, placed.x, placed.y,
                                 {placed.x - at.x(), placed.y - at.y(), placed.width, placed.height},
                                 Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)), Tulo::DrawMode::normal);
         if (animation)

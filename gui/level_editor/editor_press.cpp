@@ -47,14 +47,14 @@ bool EditorInterface::take_press(math::Point2<int> point) const
     // The window's widgets hear a press as well as the screens do: one outside every control's
     // widget (the dialog) takes it first.
     const Tulo::Widget* own = widget();
-    Tulo::WidgetManager* widgets = own ? own->mManager : nullptr;
+    Tulo::WidgetManager* widgets = own ? own->Manager() : nullptr;
     if (!widgets)
         return false;
     int local_x = 0, local_y = 0;
     const Tulo::Widget* picked = widgets->PickWidget(point.x(), point.y(), &local_x, &local_y);
     if (!picked)
         return false;
-    for (const Tulo::WidgetContainer* node = picked; node && node != widgets; node = node->mParent)
+    for (const Tulo::WidgetContainer* node = picked; node && node != widgets; node = node->Parent())
         if (const auto* node_widget = dynamic_cast<const Tulo::Widget*>(node);
             node_widget && corvel::Control::control_of(node_widget))
             return false;
@@ -91,8 +91,8 @@ void EditorInterface::on_level_press()
         break;  // the texture and painting modes act in the press and the overlay
     }
     // The press takes the keyboard away from any field of the play screen.
-    if (Tulo::Widget* w = widget(); w && w->mManager)
-        w->mManager->SetFocusTo(nullptr);
+    if (Tulo::Widget* w = widget(); w && w->Manager())
+        w->Manager()->SetFocusTo(nullptr);
 }
 
 void EditorInterface::create_mask_for_selected_place()

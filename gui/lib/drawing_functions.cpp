@@ -93,7 +93,7 @@ void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<flo
 
 void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha)
 {
-    Tulo::Image& destination = *g.mDestImage;
+    Tulo::Image& destination = *g.GetDestination();
     const Tulo::Rect placed =
         Tulo::Intersect({position.x(), position.y(), image.GetWidth(), image.GetHeight()}, whole(destination));
     if (placed.width <= 0 || placed.height <= 0)
@@ -104,7 +104,7 @@ void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> p
 
 void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha)
 {
-    Tulo::Image& destination = *g.mDestImage;
+    Tulo::Image& destination = *g.GetDestination();
     destination.BlitFloat(&image, position.x(), position.y(), whole(image), whole(destination),
                           Tulo::Color(255, 255, 255, alpha), Tulo::DrawMode::normal);
 }

@@ -51,7 +51,7 @@ std::shared_ptr<Tulo::Image> load_image_file(const std::string& path)
         return nullptr;
     auto image = std::make_shared<Tulo::MemoryImage>();
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, true);
-    image->mFilePath = path;
+    image->SetFilePath(path);
     return image;
 }
 
@@ -89,7 +89,7 @@ void store_image(ImageCache& cache, const std::shared_ptr<Tulo::Image>& image)
 {
     if (!KOVRA_EXPECT(image))
         return;
-    cache[image->mFilePath] = image;
+    cache[image->GetFilePath()] = image;
 }
 
 bool p_FileExists(const char* path)

@@ -36,7 +36,7 @@ void set_image_loader(ImageLoader loader);
 [[nodiscard]] bool has_image(const ImageCache& cache, const std::string& path);
 // Erases the path's entry; an absent path is reported as "EXPECT: n == 1".
 void remove_image(ImageCache& cache, const std::string& path);
-// Stores an image the caller built under its own file name (mFilePath), replacing any entry
+// Stores an image the caller built under its own file name (GetFilePath()), replacing any entry
 // there; an empty pointer is reported as "EXPECT: image" and stores nothing.
 void store_image(ImageCache& cache, const std::shared_ptr<Tulo::Image>& image);
 

@@ -175,7 +175,7 @@ void ImagesFromOneTextureDrawer::draw(Tulo::Graphics& g)
             const ProfileScope draw_scope("ImagesFromOneTextureDrawer::draw: draw_additve");
             if (!display_is_3d())
                 error_log << "DrawTrianglesTex в software draw_mode игнорирует" << std::endl;
-            if (!g.mDestImage || !g.mDestImage->IsDirect3DTarget())
+            if (!g.GetDestination() || !g.GetDestination()->IsDirect3DTarget())
                 error_log << "MemoryImage::DrawTrianglesTex draw_mode игнорирует" << std::endl;
             const Tulo::DrawMode mode = g.GetDrawMode();
             g.SetDrawMode(Tulo::DrawMode::additive);

@@ -54,7 +54,7 @@ corvel::EventHandled MiniGameInputControl::handle(const corvel::events::Event& e
     }
     // A press on the game gives the keys back to it from a field.
     if (event.kind() == EventKind::select_press || event.kind() == EventKind::context_press)
-        corvel::release_keyboard_unless_at(widget() ? widget()->mManager : nullptr, event.as<corvel::CursorEvent>()->position());
+        corvel::release_keyboard_unless_at(widget() ? widget()->Manager() : nullptr, event.as<corvel::CursorEvent>()->position());
     // Buttons stop once the game is solved (or its completion was forced).
     if (game->is_complete() || m_screen.completion_started())
         return false;

@@ -64,8 +64,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_map_scene(corvel::ResourceManager& resou
                                                   const MapPlayer& player)
 {
     Tulo::WidgetManager root(nullptr);
-    root.mWidth = map_demo_width;
-    root.mHeight = map_demo_height;
+    root.SetGameArea({0, 0, map_demo_width, map_demo_height});
     ScreenSystem system(&root, &resources, nullptr, nullptr);
     system.set_session_controller(std::make_shared<MapDemoController>(&system));
     MapScreenMakers makers;

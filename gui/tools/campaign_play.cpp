@@ -169,8 +169,7 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
     impl.screen = std::make_unique<HeadlessScreen>(false);
     impl.app->shown_on = impl.screen->display();
     impl.root = std::make_unique<Tulo::WidgetManager>(nullptr);
-    impl.root->mWidth = campaign_play_width;
-    impl.root->mHeight = campaign_play_height;
+    impl.root->SetGameArea({0, 0, campaign_play_width, campaign_play_height});
     impl.system = std::make_unique<ScreenSystem>(impl.root.get(), impl.resources.get(), nullptr, impl.app.get());
     impl.app->system = impl.system.get();
 

@@ -138,8 +138,7 @@ int play(const Options& options, const std::string& script, const std::string& s
          DemoApp& app)
 {
     Tulo::WidgetManager root(nullptr);
-    root.mWidth = screen_width;
-    root.mHeight = screen_height;
+    root.SetGameArea({0, 0, screen_width, screen_height});
     gui::ScreenSystem system(&root, &resources, nullptr, &app);
     app.system = &system;
     system.set_session_controller(std::make_shared<DemoController>(&system));

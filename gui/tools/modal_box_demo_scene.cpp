@@ -103,8 +103,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
                                              const std::string& language)
 {
     Tulo::WidgetManager root(nullptr);
-    root.mWidth = modal_box_demo_width;
-    root.mHeight = modal_box_demo_height;
+    root.SetGameArea({0, 0, modal_box_demo_width, modal_box_demo_height});
     ModalBoxDemoSession session;
     ScreenSystem system(&root, &resources, nullptr, nullptr);
     system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system, &session.session()));

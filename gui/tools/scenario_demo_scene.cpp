@@ -71,8 +71,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder,
         throw std::runtime_error("no sub-quest q/cave_entry in " + dialogs);
 
     Tulo::WidgetManager root(nullptr);
-    root.mWidth = scenario_demo_width;
-    root.mHeight = scenario_demo_height;
+    root.SetGameArea({0, 0, scenario_demo_width, scenario_demo_height});
     ScreenSystem system(&root, &resources, nullptr, nullptr);
     // Only the story screen: no logos or loading screen of a run.
     system.set_session_controller(std::make_shared<DemoController>(&system));

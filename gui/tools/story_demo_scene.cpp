@@ -71,8 +71,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_story_demo(const std::string& data_folde
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         Tulo::WidgetManager root(nullptr);
-        root.mWidth = story_demo_width;
-        root.mHeight = story_demo_height;
+        root.SetGameArea({0, 0, story_demo_width, story_demo_height});
         ScreenSystem system(&root, &skins->resources(), nullptr, nullptr);
         system.set_session_controller(std::make_shared<DemoController>(&system));
         picture = draw_page(system, page, error);

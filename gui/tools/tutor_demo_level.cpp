@@ -118,8 +118,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     (void)corvel::application_config().load_values();
 
     impl.root = std::make_unique<Tulo::WidgetManager>(nullptr);
-    impl.root->mWidth = HeadlessScreen::width;
-    impl.root->mHeight = HeadlessScreen::height;
+    impl.root->SetGameArea({0, 0, HeadlessScreen::width, HeadlessScreen::height});
     impl.system = std::make_unique<ScreenSystem>(impl.root.get(), &impl.skins->resources(), nullptr, &impl.app);
     impl.app.system = impl.system.get();
     impl.system->set_session_controller(std::make_shared<TutorDemoController>(impl.system.get(), impl.player->session()));

@@ -458,10 +458,10 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     if (columns.last <= columns.first)
         return;
     const std::uint32_t* texels = source.GetBits();
-    if (!m_integral || m_integral_source != &source || m_integral_change != source.mChangeCount) {
+    if (!m_integral || m_integral_source != &source || m_integral_change != source.GetChangeCount()) {
         m_integral = std::make_unique<FootprintIntegral>(texels, source_width, source_height);
         m_integral_source = &source;
-        m_integral_change = source.mChangeCount;
+        m_integral_change = source.GetChangeCount();
     }
     const ConvexEdges edges(polygon);
     // One reference column for every footprint of the triangle, so that neighbouring footprints

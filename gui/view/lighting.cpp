@@ -348,7 +348,7 @@ void Lighting::calc_lighting_static()
             } else if (Tulo::MemoryImage* source = memory(image)) {
                 // Built once per path and kept in the desktop's cache under the "-invert" name.
                 auto made = make_inverted_image(*source, std::make_shared<Tulo::DDImage>(m_host.display()));
-                made->mFilePath = inverted_path;
+                made->SetFilePath(inverted_path);
                 inverted = made;
                 lib::store_image(cache, inverted);
             }

@@ -97,7 +97,7 @@ void TakeObjEffectContourAndAlpha::draw(Tulo::Graphics* g)
     m_stars.draw(g);
     // Below 0 the picture waits for the shadow and must not show.
     const int alpha = static_cast<int>(m_alpha);
-    Tulo::Image* dest = g->mDestImage;
+    Tulo::Image* dest = g->GetDestination();
     if (!m_image || alpha <= 0 || !dest)
         return;
     const math::Point2<float> l = level_position();

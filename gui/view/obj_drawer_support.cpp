@@ -48,7 +48,7 @@ std::shared_ptr<corvel::a3d::Animation> load_obj_animation(const std::string& pa
 
 math::Point2<float> frame_size(const Tulo::Image& image, int num_rows)
 {
-    const int columns = std::max(image.mNumCols, 1);
+    const int columns = image.GetCelColumns();
     const int rows = std::max(num_rows, 1);
     return {static_cast<float>(image.GetWidth() / columns), static_cast<float>(image.GetHeight() / rows)};
 }

@@ -57,8 +57,8 @@ std::shared_ptr<corvel::AnimationData> load_frames(const Tulo::MemoryImage& imag
 {
     {
         const std::lock_guard lock(loading_mutex());
-        if (corvel::Skin* skin = corvel::Skin::instance(); skin && !image.mFilePath.empty())
-            if (auto optimized = skin->load_optimized_animation(image.mFilePath, true))
+        if (corvel::Skin* skin = corvel::Skin::instance(); skin && !image.GetFilePath().empty())
+            if (auto optimized = skin->load_optimized_animation(image.GetFilePath(), true))
                 return optimized;
     }
     return std::make_shared<corvel::AnimationRegularData>(image, num_rows);

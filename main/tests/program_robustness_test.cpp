@@ -831,7 +831,8 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
 }
 
 // One run per user folder, however the second start names it (a link, "./", "..", the XDG data
-// home) and whatever its runtime folder (none, another, a missing one, one nobody can write): the
+// home, a path relative to where it starts) and whatever its runtime folder (none, another, a
+// missing one, one nobody can write): the
 // second says why, ends with 3 and writes nothing; the first, held still meanwhile, goes on and
 // keeps its new player.
 TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPlayer)
@@ -870,16 +871,28 @@ TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPla
         std::string xdg_home;
         std::string runtime;  // XDG_RUNTIME_DIR; empty: none
         std::vector<std::string> arguments;
+        fs::path started_in;  // where the second start is made; empty: the test's folder
     } cases[] = {
-        {spelled, "", "", headless},
-        {spelled, "", (work / "other_runtime").string(), {"--headless", "--frames", "300", "--script", script.string()}},
-        {linked, "", "/proc", headless},  // a runtime folder nobody can write
-        {spelled + "/./", "", "", headless},
-        {spelled + "/../" + home.path().filename().string(), "", (work / "missing_runtime").string(), headless},
-        {"", linked + "/", (work / "other_runtime").string(), headless},
+        {spelled, "", "", headless, {}},
+        {spelled, "", (work / "other_runtime").string(), {"--headless", "--frames", "300", "--script", script.string()}, {}},
+        {linked, "", "/proc", headless, {}},  // a runtime folder nobody can write
+        {spelled + "/./", "", "", headless, {}},
+        {spelled + "/../" + home.path().filename().string(), "", (work / "missing_runtime").string(), headless, {}},
+        {"", linked + "/", (work / "other_runtime").string(), headless, {}},
+        // The program moves to its data folder's parent: from there the same words name another folder.
+        {home.path().filename().string(), "", "", headless, home.path().parent_path()},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kovra_home + " | " + c.xdg_home + " | runtime " + c.runtime);
+        SCOPED_TRACE(c.kovra_home + " | " + c.xdg_home + " | runtime " + c.runtime + " | in " + c.started_in.string());
+        struct StartedIn {
+            fs::path before = fs::current_path();
+            explicit StartedIn(const fs::path& folder)
+            {
+                if (!folder.empty())
+                    fs::current_path(folder);
+            }
+            ~StartedIn() { fs::current_path(before); }
+        } const started_in(c.started_in);
         const auto set_or_none = [](const std::string& value) { return value.empty() ? nullptr : value.c_str(); };
         const ScopedEnvironment kovra_home("KOVRA_DATA_HOME", set_or_none(c.kovra_home));
         const ScopedEnvironment xdg_home("XDG_DATA_HOME", set_or_none(c.xdg_home));

@@ -69,7 +69,7 @@ CombinationLockRoller::CombinationLockRoller(CombinationLock& owner, int n, std:
     const math::Point2i position = s.roller_positions[static_cast<std::size_t>(n)];
     const std::shared_ptr<Tulo::Image> roller = owner.image(s.roller_image);
     if (roller)
-        roller->mNumRows = std::max(1, s.roller_image_rows);
+        roller->SetCelRows(s.roller_image_rows);
     m_pictures = {roller, owner.image(s.graphics_dir + "/roller_shadow"), owner.image(s.graphics_dir + "/roller_reflex")};
     set_up_spot(m_roller_spot, m_pictures[0].get(), s.rotation_time, position);
     set_up_spot(m_shadow_spot, m_pictures[1].get(), s.rotation_time, position);

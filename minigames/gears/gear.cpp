@@ -313,8 +313,8 @@ bool Gear::contains(P p) const
 
 void Gear::draw_picture(Tulo::Graphics* g, Tulo::Image* image, P at)
 {
-    const Tulo::Color saved_color = g->mColor;
-    const bool saved_tint = g->mTintImages;
+    const Tulo::Color saved_color = g->GetColor();
+    const bool saved_tint = g->GetTintImages();
     g->SetColor(Tulo::Color(255, 255, 255, static_cast<int>(std::trunc(m_alpha))));
     g->SetTintImages(true);
     g->DrawImageRotatedFloat(image, at.x() - static_cast<float>(image->GetWidth()) / 2.0f,

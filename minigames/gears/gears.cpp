@@ -555,7 +555,7 @@ void Gears::draw(Tulo::Graphics* g)
     if (minigames::cheating.value()) {
         corvel::Skin* skin = corvel::Skin::instance();
         if (Tulo::Font* font = skin ? skin->try_font("DebugFont") : nullptr) {
-            const Tulo::Color saved = g->mColor;
+            const Tulo::Color saved = g->GetColor();
             g->SetFont(font);
             g->SetColor(Tulo::Color(255, 255, 255, 255));
             g->DrawString(m->mode == 0 ? u"play" : u"edit", 0, font->GetHeight());

@@ -45,7 +45,7 @@ PipeElement::PipeElement(PipeConnection& owner, math::Point2i cell, PipeElementS
             Tulo::Image* image = m_turn_images[n].get();
             if (!image)
                 continue;
-            image->mNumRows = std::max(1, static_cast<int>(m_type.rows_in_animations));
+            image->SetCelRows(static_cast<int>(m_type.rows_in_animations));
             corvel::AnimationSpot& spot = m_turn_spots[n];
             spot.set_animation(image);
             spot.set_play_time(m_type.animation_time);

@@ -373,7 +373,7 @@ void Quorbix::draw(Tulo::Graphics* g)
 {
     if (!m->ready)
         return;
-    const Tulo::Rect saved = g->mClipRect;
+    g->PushState();
     const auto [lo, hi] = board_rect();
     g->IntersectClip(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     for (const auto& element : m->board) {
@@ -382,7 +382,7 @@ void Quorbix::draw(Tulo::Graphics* g)
     }
     for (const auto& line : m->lines)
         line->draw(g);
-    g->mClipRect = saved;
+    g->PopState();
 }
 
 bool Quorbix::is_complete()

@@ -54,7 +54,7 @@ void QuorbixElement::prepare_images()
     for (unsigned s = 0; s < quorbix_state_count; ++s) {
         m_images[s] = m_owner.image(settings.cells_images_dir + "/" + params.id + "_" + state_name(s));
         if (m_images[s])
-            m_images[s]->mNumRows = static_cast<int>(params.states[s].rows_in_animation);
+            m_images[s]->SetCelRows(static_cast<int>(params.states[s].rows_in_animation));
         m_spots[s].set_animation(m_images[s].get());
         m_spots[s].set_play_time(params.states[s].animation_time);
     }

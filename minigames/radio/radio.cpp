@@ -260,8 +260,8 @@ void Radio::draw_wave(Tulo::Graphics* g, const Wave& wave) const
         const float y = std::sin(2.0f * (x - x0) * pi / wave.length + wave.phase) * wave.amplitude * 0.5f + yc;
         // Straight onto the destination: the wave is kept to its box, not to the clip rectangle.
         if (!first && inside(previous_x, previous_y) && inside(x, y))
-            g->mDestImage->DrawLine(previous_x + g->mTransX, previous_y + g->mTransY, x + g->mTransX,
-                                    y + g->mTransY, wave.color, Tulo::DrawMode::normal);
+            g->GetDestination()->DrawLine(previous_x + g->GetTranslateX(), previous_y + g->GetTranslateY(), x + g->GetTranslateX(),
+                                    y + g->GetTranslateY(), wave.color, Tulo::DrawMode::normal);
         previous_x = x;
         previous_y = y;
         first = false;

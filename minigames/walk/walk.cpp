@@ -265,7 +265,7 @@ void Walk::draw(Tulo::Graphics* g)
 void Walk::draw_enemy_paths(Tulo::Graphics* g)
 {
     ProfileScope scope("draw enemies_marking");
-    const Tulo::Color saved = g->mColor;
+    const Tulo::Color saved = g->GetColor();
     for (const auto& path : m->editor.paths()) {
         const auto& points = path->points;
         g->SetColor(Tulo::Color(255, 0, 0, 255));

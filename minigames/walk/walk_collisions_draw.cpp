@@ -16,7 +16,7 @@ void WalkCollisions::draw(Tulo::Graphics* g) const
     ProfileScope scope("WalkCollisions::draw()");
     if (!minigames::cheating.value())
         return;
-    const Tulo::Color saved = g->mColor;
+    const Tulo::Color saved = g->GetColor();
     for (const WalkSegment& wall : m_segments) {
         g->SetColor(wall.blocks_sight ? Tulo::Color(255, 255, 255, 255) : Tulo::Color(0, 255, 0, 255));
         const auto a = wall.segment.first();

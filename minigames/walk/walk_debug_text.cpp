@@ -22,7 +22,7 @@ void draw_debug_text(Tulo::Graphics* g, const std::string& text, math::Point2i a
             told = !KOVRA_EXPECT(font);  // the skin lacks "DebugFont"
         return;
     }
-    const Tulo::Color saved = g->mColor;
+    const Tulo::Color saved = g->GetColor();
     g->SetFont(font);
     g->SetColor(color);
     g->DrawString(std::u16string(text.begin(), text.end()), at.x(), at.y());

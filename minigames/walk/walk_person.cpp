@@ -127,7 +127,7 @@ void WalkPerson::draw(Tulo::Graphics* g)
         return;
     // The collision radius: half the picture's diagonal, as 20 segments.
     const float radius = std::sqrt(static_cast<float>(w * w + h * h) * 0.25f);
-    const Tulo::Color saved = g->mColor;
+    const Tulo::Color saved = g->GetColor();
     g->SetColor(Tulo::Color(255, 255, 0));
     for (int i = 0; i < 20; ++i) {
         const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 20.0f;

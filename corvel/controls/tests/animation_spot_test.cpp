@@ -15,7 +15,7 @@ std::unique_ptr<Tulo::MemoryImage> strip(int cels, int cel_size, const std::vect
 {
     auto image = std::make_unique<Tulo::MemoryImage>(nullptr);
     image->SetSize(cels * cel_size, cel_size);
-    image->mNumCols = cels;
+    image->SetCelColumns(cels);
     for (int i = 0; i < static_cast<int>(colours.size()); ++i)
         image->FillRect(Tulo::Rect{i * cel_size, 0, cel_size, cel_size}, colours[i], Tulo::DrawMode::normal);
     return image;

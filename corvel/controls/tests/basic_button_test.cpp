@@ -206,7 +206,7 @@ TEST(BasicButton, MaskFromTheSkinKeepsTheHandCursor)
     testing::make_skin_with(fixture, resources, R"(<menu><round position="0;0" dimensions="4;4"/></menu>)");
     BasicButton button(nullptr, "menu/round");
     EXPECT_FALSE(button.contains({1, 1}));
-    EXPECT_TRUE(button.widget()->mHandCursor);
+    EXPECT_TRUE(button.widget()->ShowsHandWhenHovered());
 }
 
 struct OwnCursor : ::testing::Test {
@@ -221,7 +221,7 @@ TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
     auto button = std::make_unique<JournalButton>();
     manager.InsertChild(static_cast<Tulo::Widget*>(button->widget()));
     button->set_input_mask(mask_with_hole());
-    EXPECT_FALSE(button->widget()->mHandCursor);
+    EXPECT_FALSE(button->widget()->ShowsHandWhenHovered());
     send(*button, input, {{Kind::move, 25, 35}});
     EXPECT_EQ(app.GetCursorKind(), 1);
     send(*button, input, {{Kind::move, 23, 34}});  // the hole
@@ -261,7 +261,7 @@ TEST_F(OwnCursor, AnArrowSetElsewhereIsNotTouched)
     send(button, input, {{Kind::move, 0, 0}});  // never shown the hand: leaves the cursor alone
     EXPECT_EQ(app.GetCursorKind(), 3);
     button.set_input_mask(nullptr);
-    EXPECT_TRUE(button.widget()->mHandCursor);
+    EXPECT_TRUE(button.widget()->ShowsHandWhenHovered());
 }
 
 // Sounds per state: one tone per state name, each of its own loudness.

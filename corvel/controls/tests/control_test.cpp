@@ -169,7 +169,7 @@ TEST(Control, DestroyingAParentFirstLeavesTheChildLoose)
     parent.reset();  // the manager and the child forget it
     EXPECT_TRUE(manager.Children().empty());
     EXPECT_EQ(child.parent(), nullptr);
-    EXPECT_EQ(child.widget()->mParent, nullptr);
+    EXPECT_EQ(child.widget()->Parent(), nullptr);
 }
 
 TEST(Control, AnObserverSeesTheControlGo)

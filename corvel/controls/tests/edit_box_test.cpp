@@ -50,7 +50,7 @@ TEST_F(EditBoxSkin, StyledFromTheSkin)
 {
     EditBox box(&manager, "menu/name");
     EXPECT_EQ(box.GetBounds(), (Tulo::Rect{5, 6, 200, 30}));
-    EXPECT_EQ(box.mParent, &manager);
+    EXPECT_EQ(box.Parent(), &manager);
     ASSERT_NE(box.GetFont(), nullptr);
     EXPECT_NE(box.GetFont(), font);  // a copy of the skin's
     EXPECT_EQ(box.GetFont()->TextWidth(u"ab"), 20);

@@ -13,11 +13,11 @@ namespace {
 // A field that gives the keyboard up on Escape, as an edit ends.
 class EscapingField final : public Tulo::Widget {
 public:
-    EscapingField() { mFocusable = true; }
+    EscapingField() { SetFocusable(true); }
     void OnKeyPressed(int key) override
     {
-        if (key == platform::vk_escape && mManager)
-            mManager->SetFocusTo(nullptr);
+        if (key == platform::vk_escape && Manager())
+            Manager()->SetFocusTo(nullptr);
     }
 };
 
@@ -46,9 +46,9 @@ TEST(KeyboardFocus, APressOffTheFieldTakesTheKeyboardFromIt)
     screen.panel.SetBounds(0, 0, 400, 300);
     screen.field.SetBounds(10, 10, 100, 20);
     release_keyboard_unless_at(&screen.widgets, {20, 15});
-    EXPECT_EQ(screen.widgets.mFocus, &screen.field);
+    EXPECT_EQ(screen.widgets.Focus(), &screen.field);
     release_keyboard_unless_at(&screen.widgets, {300, 200});
-    EXPECT_EQ(screen.widgets.mFocus, nullptr);
+    EXPECT_EQ(screen.widgets.Focus(), nullptr);
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ struct ListBoxSkin : ::testing::Test {
 TEST_F(ListBoxSkin, StyledFromTheSkin)
 {
     ListBox box(&manager, "menu/list");
-    EXPECT_EQ(box.mFont, font);  // the resource itself
+    EXPECT_EQ(box.GetFont(), font);  // the resource itself
     EXPECT_EQ(box.GetBounds(), (Tulo::Rect{10, 20, 200, 108}));
-    EXPECT_EQ(box.mParent, &manager);
+    EXPECT_EQ(box.Parent(), &manager);
     const Tulo::Color expected[] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(box.GetColourAt(i), expected[i]) << i;
@@ -124,22 +124,22 @@ TEST_F(ListBoxSkin, TheScrollBarComesAndGoesWithTheRows)
     box.add_row(u"six");
     ScrollBar* bar = box.scroll_bar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(box.mScrollbar, bar);
-    EXPECT_EQ(bar->mParent, &box);
+    EXPECT_EQ(box.GetScrollbar(), bar);
+    EXPECT_EQ(bar->Parent(), &box);
     EXPECT_EQ(bar->GetBounds(), (Tulo::Rect{184, 0, 16, 100}));
-    EXPECT_EQ(bar->mMaximum, 6.0);
-    EXPECT_EQ(bar->mVisibleAmount, 5.0);
+    EXPECT_EQ(bar->GetMaximum(), 6.0);
+    EXPECT_EQ(bar->GetVisibleAmount(), 5.0);
     box.add_row(u"seven");
     EXPECT_EQ(box.scroll_bar(), bar);  // kept, its range followed
-    EXPECT_EQ(bar->mMaximum, 7.0);
+    EXPECT_EQ(bar->GetMaximum(), 7.0);
 
     bar->SetScrollPos(2.0);
-    EXPECT_EQ(box.mTopRow, 2.0);
+    EXPECT_EQ(box.TopRow(), 2.0);
     box.remove_row(0);
     box.remove_row(0);
     EXPECT_EQ(box.scroll_bar(), nullptr);
-    EXPECT_EQ(box.mScrollbar, nullptr);
-    EXPECT_EQ(box.mTopRow, 0.0);  // every row in view again
+    EXPECT_EQ(box.GetScrollbar(), nullptr);
+    EXPECT_EQ(box.TopRow(), 0.0);  // every row in view again
     box.add_row(u"six again");
     EXPECT_NE(box.scroll_bar(), nullptr);
     box.clear();
@@ -174,7 +174,7 @@ TEST_F(ListBoxSkin, TheSelectionStaysOnItsRow)
         box.remove_row(c.removed);
         EXPECT_EQ(box.selection(), c.expected);
         EXPECT_EQ(box.row_count(), c.removed >= 0 && c.removed < c.rows ? c.rows - 1 : c.rows);
-        EXPECT_EQ(box.mRows.size(), static_cast<std::size_t>(box.row_count()));
+        EXPECT_EQ(box.RowCount(), box.row_count());
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(ListBoxSkin, ClicksSelectAndDoubleClicksReport)
 
     // Row 1 lies 4 + 20 pixels below the box's top.
     manager.PointerMoved(20, 20 + 4 + 25);
-    EXPECT_EQ(box.mHoverRow, 1);
+    EXPECT_EQ(box.HoverRow(), 1);
     manager.PointerPressed(20, 49, Tulo::kClickLeft);
     manager.PointerReleased(20, 49, Tulo::kClickLeft);
     manager.PointerPressed(20, 49, Tulo::kClickLeftDouble);
@@ -207,7 +207,7 @@ TEST_F(ListBoxSkin, ClicksSelectAndDoubleClicksReport)
     EXPECT_EQ(box.selection(), 1);
 
     manager.PointerLeftWindow();
-    EXPECT_EQ(box.mHoverRow, -1);
+    EXPECT_EQ(box.HoverRow(), -1);
 }
 
 TEST_F(ListBoxSkin, ScrollBarSitsOnTheListsRightEdgeAndStepsItsRows)
@@ -225,8 +225,8 @@ TEST_F(ListBoxSkin, ScrollBarSitsOnTheListsRightEdgeAndStepsItsRows)
     EXPECT_EQ(bar.Children().size(), 2u);
     bar.attach_list(&list);
     EXPECT_EQ(bar.GetBounds(), (Tulo::Rect{284, 0, 16, 200}));
-    EXPECT_EQ(bar.mMaximum, 40.0);
-    EXPECT_EQ(bar.mVisibleAmount, 10.0);
+    EXPECT_EQ(bar.GetMaximum(), 40.0);
+    EXPECT_EQ(bar.GetVisibleAmount(), 10.0);
 
     auto* down = static_cast<ScrollBarButton*>(bar.mEndArrow);
     EXPECT_EQ(down->GetBounds(), (Tulo::Rect{0, 184, 16, 16}));
@@ -239,17 +239,17 @@ TEST_F(ListBoxSkin, ScrollBarSitsOnTheListsRightEdgeAndStepsItsRows)
         manager.PointerReleased(290, 190, Tulo::kClickLeft);
         EXPECT_EQ(down->current_image(), resources.LookupImage("menu/bar/buttons/down/active").GetImage());
     }
-    EXPECT_EQ(list.mTopRow, 2.0);
+    EXPECT_EQ(list.TopRow(), 2.0);
     manager.PointerMoved(290, 5);  // the up arrow
     manager.PointerPressed(290, 5, Tulo::kClickLeft);
     manager.PointerReleased(290, 5, Tulo::kClickLeft);
-    EXPECT_EQ(list.mTopRow, 1.0);
+    EXPECT_EQ(list.TopRow(), 1.0);
     EXPECT_EQ(down->current_image(), resources.LookupImage("menu/bar/buttons/down/normal").GetImage());
 
     bar.attach_list(&second);
-    EXPECT_EQ(list.mScrollbar, nullptr);
+    EXPECT_EQ(list.GetScrollbar(), nullptr);
     EXPECT_FALSE(list.OwnsChild(&bar));
-    EXPECT_EQ(second.mScrollbar, &bar);
+    EXPECT_EQ(second.GetScrollbar(), &bar);
     EXPECT_EQ(bar.GetBounds(), (Tulo::Rect{84, 0, 16, 200}));
     manager.DetachChild(&list);
 }
@@ -260,7 +260,7 @@ TEST_F(ListBoxSkin, ArrowsWithoutAListDoNothing)
     bar.SetMaximum(10);
     bar.SetVisibleAmount(2);
     bar.mEndArrow->mListener->ButtonDown(2);
-    EXPECT_EQ(bar.mPos, 0.0);
+    EXPECT_EQ(bar.GetScrollPos(), 0.0);
 }
 
 TEST_F(ListBoxSkin, ThumbImagesNeedTheSkinsThumbLength)
@@ -305,7 +305,7 @@ TEST_F(ListBoxSkin, ThumbImagesNeedTheSkinsThumbLength)
     skinned.set_thumb_length(168);
     skinned.OnPress(5, skinned.ThumbStart() + 1, Tulo::kClickLeft);
     skinned.OnPointerDrag(5, 150);
-    EXPECT_EQ(skinned.mPos, 0.0);
+    EXPECT_EQ(skinned.GetScrollPos(), 0.0);
 }
 
 TEST(ScrollBar, AMissingImageIsTheSkinsError)

@@ -41,7 +41,7 @@ TEST_F(SlidebarSkin, StyledFromTheSkin)
     EXPECT_EQ(slider.mTrackImage, track);
     EXPECT_EQ(slider.mThumbImage, thumb);
     EXPECT_EQ(slider.GetBounds(), (Tulo::Rect{10, 20, 120, 10}));
-    EXPECT_EQ(slider.mParent, &manager);
+    EXPECT_EQ(slider.Parent(), &manager);
     Slidebar bare(&manager, "menu/bare");
     EXPECT_EQ(bare.mTrackImage, nullptr);  // no track: none drawn
 }

@@ -107,7 +107,7 @@ Drawn draw_spot(TextSpot& spot, FixedAdvanceFont& font, float translate_x = 0)
 {
     font.draws.clear();
     Tulo::Graphics g;
-    g.mTransX = translate_x;
+    g.SetTranslation(translate_x, 0);
     spot.draw(&g);
     Drawn drawn;
     for (const auto& d : font.draws) {

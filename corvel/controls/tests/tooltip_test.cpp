@@ -289,7 +289,7 @@ TEST_F(Tooltips, ShownAsThePopupAndHiddenOnDestruction)
         EXPECT_FALSE(tip.is_shown());
         manager.ShowPopup(tip.widget());
     }
-    EXPECT_EQ(manager.mPopup, nullptr);
+    EXPECT_EQ(manager.Popup(), nullptr);
     EXPECT_TRUE(manager.Children().empty());
 }
 

@@ -357,7 +357,7 @@ TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
     // A name box that has the keyboard: typing goes to the editor while it is shown, to the box
     // again once it is hidden.
     struct TypedInto final : Tulo::Widget {
-        TypedInto() { mFocusable = true; }
+        TypedInto() { SetFocusable(true); }
         void OnChar(char16_t c) override { typed += c; }
         std::u16string typed;
     } box;
@@ -375,7 +375,7 @@ TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
     editor().show();
     widgets().DetachChild(&box);
     editor().hide();
-    EXPECT_EQ(widgets().mFocus, nullptr);
+    EXPECT_EQ(widgets().Focus(), nullptr);
 }
 
 }  // namespace

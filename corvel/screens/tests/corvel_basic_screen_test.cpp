@@ -245,10 +245,10 @@ TEST(BasicScreen, WithoutEffectTheControlsShowAtOnce)
     EXPECT_TRUE(screen.control().is_visible());
     EXPECT_EQ(screen.running_push_effect(), nullptr);
     EXPECT_FALSE(f.root.OwnsChild(screen.push_effect_control().widget()));
-    EXPECT_EQ(screen.control().widget()->mFlagAdjust.set, 63);
+    EXPECT_EQ(screen.control().widget()->GetFlagAdjust().set, 63);
     NotingScreen cover(&f.system, "", f.journal);
     f.push(cover);
-    EXPECT_EQ(screen.control().widget()->mFlagAdjust.clear, 63);  // covered: not ticked, painted or pointed at
+    EXPECT_EQ(screen.control().widget()->GetFlagAdjust().clear, 63);  // covered: not ticked, painted or pointed at
 }
 
 // A background picture of 80 x 60: red on the left half, blue on the right.

@@ -261,7 +261,7 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     hover(150, 680);  // the screen under the box shows none
 
     EXPECT_EQ(f.system.shown_tooltip(), nullptr);
-    EXPECT_EQ(f.root.mPopup, nullptr);
+    EXPECT_EQ(f.root.Popup(), nullptr);
     hover(990, 30);
     EXPECT_EQ(f.system.shown_tooltip(), on_box.tip);
     EXPECT_EQ(on_box.tip->position(), math::Point2i(924, 0));  // ends at the right border

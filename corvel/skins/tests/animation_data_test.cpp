@@ -29,8 +29,8 @@ Tulo::MemoryImage sheet(int width, int height, int columns, int rows)
 {
     Tulo::MemoryImage image(nullptr);
     image.SetSize(width, height);
-    image.mNumCols = columns;
-    image.mNumRows = rows;
+    image.SetCelColumns(columns);
+    image.SetCelRows(rows);
     return image;
 }
 

@@ -302,9 +302,9 @@ TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
     auto image = Image(4, 2, 0xFF00FF00);
     image->GetBits()[1] = 0x80FF0000;
     image->MarkBitsChanged();
-    image->mNumCols = 2;
+    image->SetCelColumns(2);
     std::unique_ptr<DDImage> whole(app.Images().CopyImage(image.get()));
-    EXPECT_EQ(whole->mNumCols, 2);
+    EXPECT_EQ(whole->GetCelColumns(), 2);
     // Drawn over transparent pixels, so blended: an opaque channel of 255 may come out 254.
     EXPECT_EQ(whole->GetBits()[0] & 0xFFFF00FF, 0xFF000000u);
     EXPECT_GE((whole->GetBits()[0] >> 8) & 0xFF, 0xFEu);
@@ -338,7 +338,7 @@ TEST_F(AppImages, ShiftF11DumpsEveryImage)
 {
     SwitchDeveloperKeysOn();
     auto image = Image(8, 4, 0xFF204080);
-    image->mFilePath = "images/tile.png";
+    image->SetFilePath("images/tile.png");
     std::filesystem::create_directories(Data() / "_dump");
     std::ofstream(Data() / "_dump/stale.txt") << "from an earlier dump";
     Hold(platform::vk_shift, true);

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -59,6 +61,58 @@ TEST(LoadingThread, TheMainLoopTakesOverWhenTheWorkIsDone)
     EXPECT_TRUE(app.Loading().Loaded());
     EXPECT_FALSE(app.Loading().YieldToLoader());
     EXPECT_EQ(app.doneHooks, 1);
+}
+
+// A loop that ends by an exception while the loading work runs: the run loop waits for the
+// loading thread before the exception leaves it, so a class derived from the application is never
+// torn down under its LoadingWork.
+TEST(LoadingThread, EndsWithTheRunLoopThatThrows)
+{
+    struct Events {
+        std::mutex lock;
+        std::vector<std::string> seen;
+        void Add(std::string what)
+        {
+            const std::lock_guard guard(lock);
+            seen.push_back(std::move(what));
+        }
+    };
+    class ThrowingLoopApp final : public Tulo::testing::TestApp {
+    public:
+        ThrowingLoopApp(platform::HeadlessServices& headless, Events& events) : TestApp(headless), mEvents(events) {}
+        std::atomic<bool> loopThrew{false};
+
+    protected:
+        void LoadingWork() override
+        {
+            while (!loopThrew)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Long past the moment the exception leaves the loop, had the loop not waited.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            mEvents.Add("loading work ended");
+        }
+        void RunUntilQuit() override
+        {
+            loopThrew = true;
+            throw std::runtime_error("the loop failed");
+        }
+
+    private:
+        Events& mEvents;
+    };
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
+    platform::HeadlessServices headless;
+    Events events;
+    auto app = std::make_unique<ThrowingLoopApp>(headless, events);
+    ASSERT_TRUE(app->Loading().StartsLoadingThread());
+    EXPECT_THROW(app->RunLoop(), std::runtime_error);
+    events.Add("run loop left");
+    EXPECT_TRUE(app->Loading().LoadingDone());
+    EXPECT_FALSE(app->Loading().CursorThreadRunning());
+    app.reset();
+    const std::lock_guard guard(events.lock);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"loading work ended", "run loop left"}));
 }
 
 TEST(CursorThread, MovesTheCursorAtOnceOnlyWhenFramesAreLate)

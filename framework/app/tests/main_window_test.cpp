@@ -101,12 +101,12 @@ TEST(MainWindow, InputGoesOneWayTheWidgetsThenTheLayersAbove)
     };
     class Field : public Tulo::Widget {
     public:
-        Field() { mFocusable = true; }
+        Field() { SetFocusable(true); }
         void OnKeyPressed(int key) override
         {
             keys.push_back(key);
-            if (key == platform::vk_escape && mManager)
-                mManager->SetFocusTo(nullptr);  // an edit ends on Escape
+            if (key == platform::vk_escape && Manager())
+                Manager()->SetFocusTo(nullptr);  // an edit ends on Escape
         }
         std::vector<int> keys;
     };

@@ -547,6 +547,98 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
     }
 }
 
+// One bit turned anywhere in a demo: the format has no check sum, so a turned bit in the seed, a
+// marker or a record's payload (a position, a key, a result's bytes) reads as another recording.
+// Wherever the file itself can tell, it is refused: the signature, the format version, the
+// product's version, the recording's length, any record's update step (the steps no longer add up
+// to the length) and the padding after the last record.
+TEST(DemoFile, ATurnedBitIsRefusedWhereverTheFileCanTell)
+{
+    Tulo::Buffer stream;
+    std::vector<std::int64_t> stepBits;  // where each record's 4-bit update step starts
+    std::int32_t update = 0;
+    const auto record = [&](std::uint32_t step, bool isShort, std::uint32_t id) {
+        stepBits.push_back(stream.DataBitSize());
+        update += static_cast<std::int32_t>(step);
+        stream.PutBits(step, 4);
+        stream.PutBits(isShort ? 1 : 0, 1);
+        stream.PutBits(id, isShort ? 1 : 5);
+    };
+    record(3, false, Tulo::kDemoLoadingDone);
+    record(2, false, Tulo::kDemoMouseMoveTo);
+    stream.PutBits(300, 12);
+    stream.PutBits(200, 12);
+    record(1, true, Tulo::kDemoMouseMoveBy);
+    stream.PutBits(5, 6);
+    stream.PutBits(static_cast<std::uint32_t>(-3), 6);
+    record(0, true, Tulo::kDemoMouseButton);
+    stream.PutBits(1, 1);
+    stream.PutBits(0, 3);
+    record(4, false, Tulo::kDemoKeyDown);
+    stream.PutBits(32, 8);
+    record(1, false, Tulo::kDemoCharacter);
+    stream.PutBits(1, 1);
+    stream.PutBits(u'ж', 16);
+    record(6, false, Tulo::kDemoSyncData);
+    stream.PutInt32(3);
+    stream.PutBytes("abc", 3);
+    record(2, false, Tulo::kDemoFileRead);
+    stream.PutBits(1, 1);
+    stream.PutInt32(2);
+    stream.PutBytes("xy", 2);
+    record(9, false, Tulo::kDemoFiller);
+    const std::int64_t streamBits = stream.DataBitSize();
+
+    DemoFileBuilder b;
+    b.markers = {{"boss", 10}};
+    b.length = update;
+    b.records.assign(stream.Data(), stream.Data() + stream.ByteLength());
+    const std::vector<std::uint8_t> whole = b.Bytes();
+    const std::size_t productAt = 14;
+    const std::size_t markersAt = productAt + b.product.size();
+    const std::size_t lengthAt = whole.size() - b.records.size() - 4;
+    const std::size_t recordsAt = lengthAt + 4;
+
+    const platform::testing::TempDir dir;
+    const auto path = dir / "turned.dmo";
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.Product().mProductVersion = b.product;
+    app.Demo().SetFileName(path.string());
+    WriteBytes(path, whole);
+    ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr)) << "the demo as built";
+
+    for (std::size_t bit = 0; bit < whole.size() * 8; ++bit) {
+        const std::size_t at = bit / 8;
+        std::string place;
+        if (at < 8)
+            place = "the signature or the format version";
+        else if (at < 12)
+            continue;  // the seed: any value is one a recording may hold
+        else if (at < markersAt)
+            place = "the product's version";
+        else if (at < lengthAt)
+            continue;  // the markers: only their count and size can show a turned bit, and not always
+        else if (at < recordsAt)
+            place = "the recording's length";
+        else {
+            const std::int64_t inStream = static_cast<std::int64_t>(bit - recordsAt * 8);
+            if (inStream >= streamBits)
+                place = "the padding after the last record";
+            for (const std::int64_t step : stepBits)
+                if (inStream >= step && inStream < step + 4)
+                    place = "the update step of the record at bit " + std::to_string(step);
+            if (place.empty())
+                continue;  // a record's kind or payload: refused only when the stream no longer tiles
+        }
+        std::vector<std::uint8_t> turned = whole;
+        turned[at] = static_cast<std::uint8_t>(turned[at] ^ (1u << (bit % 8)));
+        WriteBytes(path, turned);
+        std::string error;
+        EXPECT_FALSE(app.Demo().LoadDemoFile(&error)) << "bit " << bit << " in " << place;
+    }
+}
+
 TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
 {
     const platform::testing::TempDir dir;

@@ -185,7 +185,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         SCOPED_TRACE(c.name);
         c.change();
         EXPECT_EQ(app.IsDisplay3D(), c.is3D);
-        EXPECT_EQ(app.GetWidgetManager()->mScreenImage, static_cast<Tulo::Image*>(app.DisplayModes().Display()->GetFrameImage()));
+        EXPECT_EQ(app.GetWidgetManager()->ScreenImage(), static_cast<Tulo::Image*>(app.DisplayModes().Display()->GetFrameImage()));
         // The test marks nothing dirty: the rebuild asked for the whole tree.
         if (c.compared)
             EXPECT_EQ(DrawnFrame(), before);

@@ -143,7 +143,7 @@ TEST(ImageFont, DrawsLayersInOrderWithTheirColours)
     g.SetDrawMode(Tulo::DrawMode::additive);
     std::vector<Rect> rects;
     int drawn = 0;
-    font.DrawTextWithRects(&g, 0, 6, u"AV", Color(200, 100, 50, 255), g.mClipRect, &rects, &drawn);
+    font.DrawTextWithRects(&g, 0, 6, u"AV", Color(200, 100, 50, 255), g.GetClipRect(), &rects, &drawn);
     EXPECT_EQ(drawn, 9);
     ASSERT_EQ(target.draws.size(), 4u);
     // Shadow (order -1) first for both letters, then the main layer.
@@ -177,7 +177,7 @@ TEST(ImageFont, ColoursClampAndOrdersClampToTheListEnds)
     ImageFont font(&host, path);
     GlyphRecorder target;
     Tulo::Graphics g(&target);
-    font.DrawText(&g, 0, 0, u"a", Color(200, 200, 200, 200), g.mClipRect);
+    font.DrawText(&g, 0, 0, u"a", Color(200, 200, 200, 200), g.GetClipRect());
     ASSERT_EQ(target.draws.size(), 2u);
     EXPECT_EQ(target.draws[0].srcX, 2);  // order -200: the first list
     EXPECT_EQ(target.draws[1].color, (Color{255, 0, 200, 200}));
@@ -194,7 +194,7 @@ TEST(ImageFont, LongStringsAreNeverCutShort)
     Tulo::Graphics g(&target);
     int drawn = 0;
     std::vector<Rect> rects;
-    f.font->DrawTextWithRects(&g, 0, 0, text, Color(), g.mClipRect, &rects, &drawn);
+    f.font->DrawTextWithRects(&g, 0, 0, text, Color(), g.GetClipRect(), &rects, &drawn);
     EXPECT_EQ(rects.size(), 6000u);
     EXPECT_EQ(rects.back().x, 6 * 2999 + 1);  // advance 5 plus spacing 1; the shadow sits 1 to the right
     EXPECT_EQ(drawn, f.font->TextWidth(text));
@@ -223,7 +223,7 @@ TEST(ImageFont, AFontThatFailedToLoadMeasuresAndDrawsNothing)
     GlyphRecorder target;
     Tulo::Graphics g(&target);
     int drawn = -1;
-    font.DrawTextWithRects(&g, 0, 0, u"abc", Color(), g.mClipRect, nullptr, &drawn);
+    font.DrawTextWithRects(&g, 0, 0, u"abc", Color(), g.GetClipRect(), nullptr, &drawn);
     EXPECT_EQ(drawn, 0);
     EXPECT_EQ(font.TextWidth(u"abc"), 0);
     EXPECT_TRUE(target.draws.empty());

@@ -343,6 +343,29 @@ TEST(BlitReference, EveryAlphaPairTintsAndFillsAsTheFormulas)
     }
 }
 
+// The rows both loop tests sweep: odd and even widths, each end at every offset within a vector,
+// the alphas in runs of one class or changing pixel by pixel. Stops at the first fatal failure.
+struct RowCase {
+    int width, destOffset, srcOffset, runLength, span;
+};
+
+template <class Check>
+void ForEachRowCase(Check check)
+{
+    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
+    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
+    for (const int runLength : {1, 4, 16, 40})
+        for (const int width : widths)
+            for (const int destOffset : offsets)
+                for (const int srcOffset : {0, 3, 16}) {
+                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
+                                                    << srcOffset << " runs of " << runLength);
+                    check(RowCase{width, destOffset, srcOffset, runLength, width + 32});
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                }
+}
+
 // Every build of the additive loop that this processor runs against the portable one, over rows of
 // odd and even widths starting at every offset within a vector, with alphas in runs of one class
 // (whole vectors clear, opaque or mixed) and changing pixel by pixel; the portable one against the
@@ -350,17 +373,9 @@ TEST(BlitReference, EveryAlphaPairTintsAndFillsAsTheFormulas)
 TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
 {
     using Tulo::pixel::AddLoop;
-    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
-    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
-    const int runLengths[] = {1, 4, 16, 40};
     Random random(2024);
-    for (const int runLength : runLengths)
-        for (const int width : widths)
-            for (const int destOffset : offsets)
-                for (const int srcOffset : {0, 3, 16}) {
-                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
-                                                    << srcOffset << " runs of " << runLength);
-                    const int span = width + 32;
+    ForEachRowCase([&](const RowCase& row) {
+                    const auto [width, destOffset, srcOffset, runLength, span] = row;
                     const Words src = RandomPixels(random, span, false, runLength);
                     Words dest(static_cast<std::size_t>(span));
                     for (auto& p : dest)
@@ -382,7 +397,7 @@ TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
                         Tulo::pixel::AddWeighedByAlphaRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
                         ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
                     }
-                }
+                });
 }
 
 // Every build of the source-over loop that this processor runs: over every pair of source and
@@ -410,15 +425,8 @@ TEST(BlitReference, EverySourceOverLoopBlendsAsThePortableOne)
             ASSERT_EQ(got[i], Over(pairDest[i], pairSrc[i])) << "loop " << static_cast<int>(loop) << " pixel " << i;
     }
 
-    const int widths[] = {0, 1, 3, 4, 7, 8, 15, 16, 17, 31, 33, 63, 64, 65, 100, 257};
-    const int offsets[] = {0, 1, 2, 3, 5, 8, 15};
-    for (const int runLength : {1, 4, 16, 40})
-        for (const int width : widths)
-            for (const int destOffset : offsets)
-                for (const int srcOffset : {0, 3, 16}) {
-                    SCOPED_TRACE(testing::Message() << "width " << width << " dest at " << destOffset << " source at "
-                                                    << srcOffset << " runs of " << runLength);
-                    const int span = width + 32;
+    ForEachRowCase([&](const RowCase& row) {
+                    const auto [width, destOffset, srcOffset, runLength, span] = row;
                     const Words src = RandomPixels(random, span, false, runLength);
                     const Words dest = RandomPixels(random, span, false, runLength);
                     Words portable = dest;
@@ -436,7 +444,7 @@ TEST(BlitReference, EverySourceOverLoopBlendsAsThePortableOne)
                         Tulo::pixel::OverRow(loop, got.data() + destOffset, src.data() + srcOffset, width);
                         ASSERT_EQ(got, portable) << "loop " << static_cast<int>(loop);
                     }
-                }
+                });
 }
 
 // Copies of pixels, short and as large as whole frames, between separate buffers and within one

@@ -38,33 +38,32 @@ public:
 TEST(Graphics, NullDestinationDrawsNothing)
 {
     Graphics g(nullptr);
-    EXPECT_EQ(g.mClipRect, Rect{});
+    EXPECT_EQ(g.GetClipRect(), Rect{});
     RecordingImage source(4, 4);
     g.FillRect(0, 0, 5, 5);
     g.DrawImage(&source, 0, 0);
-    EXPECT_EQ(g.mDestImage, Tulo::DefaultImage());
-    EXPECT_EQ(g.mDestImage->GetWidth(), 0);
+    EXPECT_EQ(g.GetDestination(), Tulo::DefaultImage());
+    EXPECT_EQ(g.GetDestination()->GetWidth(), 0);
 }
 
 TEST(Graphics, ClipAndFillsTranslatePositionsOnly)
 {
     RecordingImage dest(100, 50);
     Graphics g(&dest);
-    EXPECT_EQ(g.mClipRect, (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 0, 100, 50}));
 
-    g.mTransX = 0.6f;
-    g.mTransY = -0.6f;
+    g.SetTranslation(0.6f, -0.6f);
     g.FillRect(0, 0, 10, 10);  // both sums truncate toward zero
     g.Translate(10, 20);
     g.SetClipRect(-20, 0, 50, 100);
-    EXPECT_EQ(g.mClipRect, (Rect{0, 19, 41, 31}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 19, 41, 31}));
     g.IntersectClip(5, 5, 10, 10);
-    EXPECT_EQ(g.mClipRect, (Rect{15, 24, 10, 10}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{15, 24, 10, 10}));
     g.FillRect(0, 0, 100, 100);
     g.SetColor(Color(1, 2, 3, 0));
     g.FillRect(0, 0, 10, 10);  // transparent: nothing
     g.ClearClipRect();
-    EXPECT_EQ(g.mClipRect, (Rect{0, 0, 100, 50}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 0, 100, 50}));
     EXPECT_EQ(dest.calls, (Calls{"FillRect(0,0,10,10)", "FillRect(15,24,10,10)"}));
 }
 
@@ -124,7 +123,7 @@ TEST(Graphics, ImageDrawsClipScaleAndMirror)
         SCOPED_TRACE(c.name);
         RecordingImage dest(100, 100);
         Graphics g(&dest);
-        g.mScaleX = g.mScaleY = c.scale;
+        g.SetScale(c.scale, c.scale);
         g.SetClipRect(c.clip);
         g.DrawImageMirror(&source, c.x, c.y, c.src, c.mirror);
         EXPECT_EQ(dest.calls, c.expect ? Calls{c.expect} : Calls{});
@@ -136,10 +135,8 @@ TEST(Graphics, ScaledDrawIsAboutTheOrigin)
     RecordingImage source(10, 10);
     RecordingImage dest(200, 200);
     Graphics g(&dest);
-    g.mScaleX = 1.5f;
-    g.mScaleY = 0.5f;
-    g.mScaleOrigX = 10;
-    g.mScaleOrigY = 20;
+    g.SetScale(1.5f, 0.5f);
+    g.SetScaleOrigin(10, 20);
     g.DrawImage(&source, 15, 31);  // whole image through the source-rectangle form
     // w' = ceil(15) = 15, h' = ceil(5) = 5; fx = floor(7.5) = 7, fy = floor(5.5) = 5.
     EXPECT_EQ(dest.calls, (Calls{"BlitStretched(17,25,15,5) (0,0,10,10) (0,0,200,200)"}));
@@ -166,7 +163,7 @@ TEST(Graphics, StretchFloatRotatedMatrixAndTrianglesIgnoreTheScale)
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.Translate(2, 3);
-    g.mScaleX = g.mScaleY = 3;
+    g.SetScale(3, 3);
     g.SetQuickStretch(true);
     g.SetBilinearFiltering(true);
     const Rect src{1, 1, 4, 2};
@@ -234,7 +231,7 @@ TEST(Graphics, NineSliceTilesEdgesAndKeepsTheCallersClip)
     RecordingImage dest(100, 100);
     Graphics g(&dest);
     g.DrawImageBox({0, 0, 20, 10}, &source);
-    EXPECT_EQ(g.mClipRect, (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 0, 100, 100}));
     // 3 by 3 corners and a 4 by 4 middle: four corners, 4 tiles on the top and the bottom (the last
     // cut from 4 to 2 columns by the copy's clip), one row of side pieces, 4 centre tiles.
     const Calls expect = {
@@ -252,20 +249,20 @@ TEST(Graphics, StateStackAndCopies)
     RecordingImage dest(50, 50);
     Graphics g(&dest);
     g.PopState();  // nothing pushed: unchanged
-    EXPECT_EQ(g.mClipRect, (Rect{0, 0, 50, 50}));
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 0, 50, 50}));
     g.SetColor(Color(1, 2, 3));
     g.PushState();
     g.SetColor(Color(9, 9, 9));
     g.Translate(5, 5);
     g.IntersectClip(0, 0, 10, 10);
     const auto copy = g.Create();
-    EXPECT_EQ(copy->mClipRect, (Rect{5, 5, 10, 10}));
+    EXPECT_EQ(copy->GetClipRect(), (Rect{5, 5, 10, 10}));
     copy->PopState();  // saved states are not copied
     EXPECT_EQ(copy->GetColor(), Color(9, 9, 9));
     g.PopState();
     EXPECT_EQ(g.GetColor(), Color(1, 2, 3));
-    EXPECT_EQ(g.mTransX, 0);
-    EXPECT_EQ(g.mClipRect, (Rect{0, 0, 50, 50}));
+    EXPECT_EQ(g.GetTranslateX(), 0);
+    EXPECT_EQ(g.GetClipRect(), (Rect{0, 0, 50, 50}));
 }
 
 TEST(Graphics, TextGoesToTheFontUntranslated)

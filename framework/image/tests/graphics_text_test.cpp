@@ -71,7 +71,7 @@ TEST(WriteString, ColourCodes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TextFixture f;
-        f.g.mColorCodes = c.codes;
+        f.g.SetColorCodes(c.codes);
         EXPECT_EQ(f.g.WriteString(c.text, 0, 0, -1, -1, true, 0, -1, c.oldColor), c.width);
         EXPECT_EQ(f.font.drawn, c.drawn);
     }

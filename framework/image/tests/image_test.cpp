@@ -52,29 +52,40 @@ TEST(Image, OutlineAndSpansAreMadeOfFills)
 TEST(Image, CelGeometry)
 {
     RecordingImage image(100, 40);
-    image.mNumCols = 4;
-    image.mNumRows = 2;
+    image.SetCelColumns(4);
+    image.SetCelRows(2);
     EXPECT_EQ(image.GetCelWidth(), 25);
     EXPECT_EQ(image.GetCelHeight(), 20);
     EXPECT_EQ(image.GetCelRect(5), (Rect{25, 20, 25, 20}));
     EXPECT_EQ(image.GetCelRect(3, 1), (Rect{75, 20, 25, 20}));
     EXPECT_EQ(image.GetCelRect(0), (Rect{0, 0, 25, 20}));
+
+    // A grid read from data with no cells, or fewer, is one cel across and down: its count of
+    // cels never falls to nothing.
+    for (const int bad : {0, -3}) {
+        SCOPED_TRACE(bad);
+        image.SetCelColumns(bad);
+        image.SetCelRows(bad);
+        EXPECT_EQ(image.GetCelColumns(), 1);
+        EXPECT_EQ(image.GetCelRows(), 1);
+        EXPECT_EQ(image.GetCelRect(0), (Rect{0, 0, 100, 40}));
+    }
 }
 
 TEST(Image, CopiesAttributesDeeplyAndStartUndrawn)
 {
     RecordingImage original(8, 8);
-    original.mFilePath = "pics/a.png";
-    original.mNumCols = 2;
+    original.SetFilePath("pics/a.png");
+    original.SetCelColumns(2);
     original.mAnimInfo = std::make_unique<AnimInfo>();
     original.mAnimInfo->mFrameDelay = 7;
     original.mDrawn = true;
 
     const Image copy(original);
     EXPECT_FALSE(copy.mDrawn);
-    EXPECT_EQ(copy.mFilePath, "pics/a.png");
+    EXPECT_EQ(copy.GetFilePath(), "pics/a.png");
     EXPECT_EQ(copy.GetWidth(), 8);
-    EXPECT_EQ(copy.mNumCols, 2);
+    EXPECT_EQ(copy.GetCelColumns(), 2);
     ASSERT_TRUE(copy.mAnimInfo);
     EXPECT_NE(copy.mAnimInfo.get(), original.mAnimInfo.get());
     EXPECT_EQ(copy.mAnimInfo->mFrameDelay, 7);
@@ -82,7 +93,7 @@ TEST(Image, CopiesAttributesDeeplyAndStartUndrawn)
     Image other;
     other.mAnimInfo = std::make_unique<AnimInfo>();
     other.CopyAttributes(&original);
-    EXPECT_EQ(other.mNumCols, 2);
+    EXPECT_EQ(other.GetCelColumns(), 2);
     EXPECT_EQ(other.mAnimInfo->mFrameDelay, 7);
     EXPECT_EQ(other.GetWidth(), 0);  // size is not an attribute
     other.CopyAttributes(&copy);

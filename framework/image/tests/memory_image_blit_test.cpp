@@ -61,11 +61,11 @@ TEST(MemoryImageBlit, OnePixelInEveryLoopAndMode)
         MemoryImage dest(nullptr);
         Fill(dest, 1, 1, {c.dest});
         dest.ForceAlphaFlags(false, c.flags == Dest::Translucent);
-        const std::uint32_t before = dest.mChangeCount;
+        const std::uint32_t before = dest.GetChangeCount();
         dest.Blit(&src, 0, 0, {0, 0, 1, 1}, c.color, static_cast<Tulo::DrawMode>(c.mode));
         EXPECT_EQ(Pixels(dest), Words{c.expect});
         EXPECT_TRUE(src.mDrawn);
-        EXPECT_EQ(dest.mChangeCount, before + (c.mode == 2 ? 0u : 1u));
+        EXPECT_EQ(dest.GetChangeCount(), before + (c.mode == 2 ? 0u : 1u));
     }
 }
 
@@ -199,11 +199,11 @@ TEST(MemoryImageBlit, OtherImageKindsAreNotDrawnFrom)
     Tulo::Image foreign;
     MemoryImage dest(nullptr);
     Fill(dest, 1, 1, {0xFF000000});
-    const std::uint32_t before = dest.mChangeCount;
+    const std::uint32_t before = dest.GetChangeCount();
     dest.Blit(&foreign, 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
     dest.BlitStretched(&foreign, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal, false);
     dest.BlitRotated(&foreign, 0, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal, 0.0, 0, 0);
     EXPECT_TRUE(foreign.mDrawn);
-    EXPECT_EQ(dest.mChangeCount, before);
+    EXPECT_EQ(dest.GetChangeCount(), before);
     EXPECT_EQ(Pixels(dest), Words{0xFF000000});
 }

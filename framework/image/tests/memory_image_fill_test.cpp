@@ -67,13 +67,13 @@ TEST(MemoryImageFill, LinesByModeAndDirection)
         SCOPED_TRACE(c.name);
         MemoryImage image(nullptr);
         Fill(image, 4, 2, {o, o, o, o, o, o, o, o});
-        const std::uint32_t before = image.mChangeCount;
+        const std::uint32_t before = image.GetChangeCount();
         if (c.smooth)
             image.DrawSmoothLine(c.x1, c.y1, c.x2, c.y2, c.color, static_cast<Tulo::DrawMode>(c.mode));
         else
             image.DrawLine(c.x1, c.y1, c.x2, c.y2, c.color, static_cast<Tulo::DrawMode>(c.mode));
         EXPECT_EQ(Pixels(image), c.expect);
-        EXPECT_EQ(image.mChangeCount, before + 1);
+        EXPECT_EQ(image.GetChangeCount(), before + 1);
     }
 }
 

@@ -165,7 +165,7 @@ TEST(MemoryImageRotate, MatrixQuadGoesToTheRasteriser)
     dest.SetSize(10, 10);
     Tulo::Matrix3 m;
     m.Scale(2, 2);
-    const std::uint32_t before = dest.mChangeCount;
+    const std::uint32_t before = dest.GetChangeCount();
     dest.BlitMatrix(&src, 5, 5, m, {1, 1, 20, 20}, Color::White, Tulo::DrawMode::normal, {4, 0, 4, 2}, true);
     ASSERT_EQ(raster.calls.size(), 1u);
     const RasterCall& call = raster.calls[0];
@@ -186,7 +186,7 @@ TEST(MemoryImageRotate, MatrixQuadGoesToTheRasteriser)
     EXPECT_TRUE(call.bilinear);
     EXPECT_FALSE(call.vertexColors);
     EXPECT_TRUE(src.mDrawn);
-    EXPECT_EQ(dest.mChangeCount, before + 1);
+    EXPECT_EQ(dest.GetChangeCount(), before + 1);
 }
 
 TEST(MemoryImageRotate, TrianglesKeepTheirColoursAndTranslation)
@@ -244,8 +244,8 @@ TEST(MemoryImageRotate, AdditiveMatrixDrawsLeavePixelsButCountTheChange)
     Fill(src, 1, 1, {0xFFFFFFFF});
     MemoryImage dest(nullptr);
     Fill(dest, 1, 1, {o});
-    const std::uint32_t before = dest.mChangeCount;
+    const std::uint32_t before = dest.GetChangeCount();
     dest.BlitMatrix(&src, 0, 0, Tulo::Matrix3(), {0, 0, 1, 1}, Color::White, Tulo::DrawMode::additive, {0, 0, 1, 1}, false);
     EXPECT_EQ(Pixels(dest), Words{o});
-    EXPECT_EQ(dest.mChangeCount, before + 1);
+    EXPECT_EQ(dest.GetChangeCount(), before + 1);
 }

@@ -177,12 +177,12 @@ TEST(MemoryImage, AssignBitsTakesTheSizeAndClearsTheCaches)
     MemoryImage image(nullptr);
     Fill(image, 2, 1, {0xFF000000, 0xFF000000});
     image.GetRLAlpha();
-    const std::uint32_t before = image.mChangeCount;
+    const std::uint32_t before = image.GetChangeCount();
     Fill(image, 1, 2, {0x80000000, 0x00000000});
     EXPECT_EQ(image.GetWidth(), 1);
     EXPECT_EQ(image.GetHeight(), 2);
     EXPECT_EQ(image.mRLAlpha, nullptr);
-    EXPECT_GT(image.mChangeCount, before);
+    EXPECT_GT(image.GetChangeCount(), before);
     EXPECT_EQ(image.mBits[2], Tulo::kBitsGuard);
     EXPECT_TRUE(image.mHasTrans);
     EXPECT_TRUE(image.mHasAlpha);

@@ -50,14 +50,14 @@ TEST_F(Bar, NothingToScrollLeavesNoThumbAndAnInactiveBar)
     bar.SetMaximum(5);  // page larger than the content
     EXPECT_EQ(bar.ThumbLength(), 0);
     EXPECT_EQ(bar.ThumbStart(), 16);
-    EXPECT_TRUE(bar.mInactive);
-    EXPECT_TRUE(bar.mStartArrow->mInactive);
-    EXPECT_FALSE(bar.mShown);
+    EXPECT_TRUE(bar.IsInactive());
+    EXPECT_TRUE(bar.mStartArrow->IsInactive());
+    EXPECT_FALSE(bar.IsShown());
     // Page equal to the content: nothing divides by zero and dragging does nothing.
     bar.SetMaximum(10);
     EXPECT_EQ(bar.ThumbStart(), 16);
     bar.DragThumbTo(100);
-    EXPECT_EQ(bar.mPos, 0.0);
+    EXPECT_EQ(bar.GetScrollPos(), 0.0);
 }
 
 TEST_F(Bar, PositionsAreConstrainedAndReported)
@@ -81,12 +81,12 @@ TEST_F(Bar, HeldTrackPagesUntilTheThumbReachesThePointer)
     bar.OnPress(8, 160, 0, 1);  // on the track below the thumb
     std::vector<int> pageTicks;
     for (int tick = 1; tick <= 60; ++tick) {
-        const double before = bar.mPos;
+        const double before = bar.GetScrollPos();
         bar.Tick();
-        if (bar.mPos != before)
+        if (bar.GetScrollPos() != before)
             pageTicks.push_back(tick);
     }
-    EXPECT_EQ(bar.mPos, 80.0);  // the thumb (150 to 166) has reached the pointer
+    EXPECT_EQ(bar.GetScrollPos(), 80.0);  // the thumb (150 to 166) has reached the pointer
     EXPECT_EQ(pageTicks, (std::vector<int>{25, 30, 35, 40, 45, 50, 55}));
     EXPECT_EQ(bar.mPageRepeat, 0);  // stopped although still held
 }
@@ -94,15 +94,15 @@ TEST_F(Bar, HeldTrackPagesUntilTheThumbReachesThePointer)
 TEST_F(Bar, HeldArrowStepsAfterTheDelayThenEveryTick)
 {
     bar.ButtonDown(1);
-    EXPECT_EQ(bar.mPos, 1.0);
+    EXPECT_EQ(bar.GetScrollPos(), 1.0);
     for (int tick = 1; tick <= 24; ++tick)
         bar.ButtonHeld(1);
-    EXPECT_EQ(bar.mPos, 1.0);
+    EXPECT_EQ(bar.GetScrollPos(), 1.0);
     bar.ButtonHeld(1);
     bar.ButtonHeld(1);
-    EXPECT_EQ(bar.mPos, 3.0);
+    EXPECT_EQ(bar.GetScrollPos(), 3.0);
     bar.ButtonDown(0);
-    EXPECT_EQ(bar.mPos, 2.0);
+    EXPECT_EQ(bar.GetScrollPos(), 2.0);
 }
 
 TEST_F(Bar, DraggingTheThumbSetsThePositionInProportion)
@@ -110,7 +110,7 @@ TEST_F(Bar, DraggingTheThumbSetsThePositionInProportion)
     bar.OnPress(8, 20, 0, 1);  // on the thumb
     ASSERT_TRUE(bar.mThumbGrabbed);
     bar.OnPointerDrag(8, 20 + 151);
-    EXPECT_DOUBLE_EQ(bar.mPos, 90.0);
+    EXPECT_DOUBLE_EQ(bar.GetScrollPos(), 90.0);
     bar.OnRelease(8, 171, 0, 1);
     EXPECT_FALSE(bar.mThumbGrabbed);
 }
@@ -124,7 +124,13 @@ struct RowJournal : Tulo::ListListener {
     }
 };
 
-std::vector<std::u16string> Rows(const ListWidget& list) { return list.mRows; }
+std::vector<std::u16string> Rows(const ListWidget& list)
+{
+    std::vector<std::u16string> rows;
+    for (int row = 0; row < list.RowCount(); ++row)
+        rows.push_back(list.RowText(row));
+    return rows;
+}
 
 TEST(ListWidget, SortedInsertPutsEqualRowsAfterTheExistingOnes)
 {
@@ -163,7 +169,7 @@ TEST(ListWidget, LinkedColumnsShareRowsAndSortStably)
     single.TintRow(1, Tulo::Color(1, 0, 0));  // marks the first 'b'
     single.SortRows(false);
     EXPECT_EQ(Rows(single), (std::vector<std::u16string>{u"c", u"b", u"b", u"a"}));
-    EXPECT_EQ(single.mRowColors[1], Tulo::Color(1, 0, 0));
+    EXPECT_EQ(single.RowColour(1), Tulo::Color(1, 0, 0));
 }
 
 TEST(ListWidget, SelectionFollowsItsRowThroughDeletesAndSorts)
@@ -173,11 +179,11 @@ TEST(ListWidget, SelectionFollowsItsRowThroughDeletesAndSorts)
         list.InsertRow(s, false);
     list.SelectRow(2);  // 'b'
     list.DeleteRow(0);
-    EXPECT_EQ(list.mSelectedRow, 1);
+    EXPECT_EQ(list.SelectedRow(), 1);
     list.SortRows(true);
-    EXPECT_EQ(list.RowText(list.mSelectedRow), u"b");
-    list.DeleteRow(list.mSelectedRow);
-    EXPECT_EQ(list.mSelectedRow, -1);
+    EXPECT_EQ(list.RowText(list.SelectedRow()), u"b");
+    list.DeleteRow(list.SelectedRow());
+    EXPECT_EQ(list.SelectedRow(), -1);
     list.DeleteRow(17);  // no such row: nothing
     EXPECT_EQ(list.RowCount(), 2);
 }
@@ -186,19 +192,19 @@ TEST(ListWidget, HoverRowsAndPresses)
 {
     RowJournal journal;
     ListWidget list(1, nullptr, &journal);
-    list.mRowHeight = 20;
+    list.SetRowHeight(20);
     for (int i = 0; i < 10; ++i)
         list.InsertRow(u"row", false);
     list.SetBounds(0, 0, 100, 100);
-    EXPECT_DOUBLE_EQ(list.mVisibleRows, 4.6);
+    EXPECT_DOUBLE_EQ(list.VisibleRows(), 4.6);
     list.OnPress(5, 5, 0, 1);  // nothing hovered: nothing reported
     EXPECT_TRUE(journal.calls.empty());
-    list.mTopRow = 2.5;
+    list.OnScrollPosChanged(1, 2.5);  // the bar moved
     list.OnPointerMove(5, 4);
     list.OnPointerMove(5, 60);
     list.OnPress(5, 60, 0, 2);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"hover -1>2", "hover 2>5", "click 5"}));
-    EXPECT_EQ(list.mSelectedRow, -1);  // a press reports, the owner selects
+    EXPECT_EQ(list.SelectedRow(), -1);  // a press reports, the owner selects
 }
 
 struct SliderJournal : Tulo::SliderListener {

@@ -44,7 +44,7 @@ TEST(WidgetManagerPaint, WidgetsUnderAnOpaqueScreenCoverAreNotPainted)
         Tulo::testing::SurfaceDisplay surface(platform::PixelFormat::xrgb8888());
         const auto canvas = surface.Canvas(w, h, 0xFF000000);
         Tulo::WidgetManager widgets(&surface.app.AsWidgetHost());
-        widgets.mScreenImage = canvas.get();
+        widgets.SetScreenImage(canvas.get());
         FillingWidget under(Tulo::Color(200, 40, 40)), under_child(Tulo::Color(40, 200, 40));
         FillingWidget cover(Tulo::Color(40, 40, 200, c.opaque ? 255 : 128)), over(Tulo::Color(250, 250, 250));
         cover.opaque = c.opaque;
@@ -62,8 +62,8 @@ TEST(WidgetManagerPaint, WidgetsUnderAnOpaqueScreenCoverAreNotPainted)
         EXPECT_EQ(under_child.paints, c.under_painted ? 1 : 0);
         EXPECT_EQ(cover.paints, 1);
         EXPECT_EQ(over.paints, 1);  // what lies above the cover is painted
-        EXPECT_FALSE(under.mNeedsRepaint);
-        EXPECT_FALSE(under_child.mNeedsRepaint);
+        EXPECT_FALSE(under.NeedsRepaint());
+        EXPECT_FALSE(under_child.NeedsRepaint());
         const std::vector<std::uint32_t> pixels = Tulo::testing::SurfaceDisplay::SurfacePixels(*canvas);
         if (!c.under_painted) {
             EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x2828C8u);
@@ -74,9 +74,9 @@ TEST(WidgetManagerPaint, WidgetsUnderAnOpaqueScreenCoverAreNotPainted)
         }
 
         // The skipped child's mark went too: marking it again reaches the manager.
-        widgets.mNeedsRepaint = false;
+        widgets.ClearRepaintMark();
         under_child.Invalidate();
-        EXPECT_TRUE(widgets.mNeedsRepaint);
+        EXPECT_TRUE(widgets.NeedsRepaint());
         for (FillingWidget* widget : {&over, &cover, &under})
             widgets.DetachChild(widget);
         under.DetachChild(&under_child);

@@ -25,7 +25,7 @@ TEST(WidgetManagerPaint, SurfaceScreenImageIsLockedForTheWholePass)
     Tulo::testing::SurfaceDisplay surface(platform::PixelFormat::xrgb8888());
     const auto canvas = surface.Canvas(32, 24, 0xFF000000);
     Tulo::WidgetManager widgets(&surface.app.AsWidgetHost());
-    widgets.mScreenImage = canvas.get();
+    widgets.SetScreenImage(canvas.get());
     LockProbe first, second;
     for (LockProbe* probe : {&first, &second}) {
         probe->image = canvas.get();

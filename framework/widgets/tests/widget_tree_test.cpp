@@ -16,7 +16,7 @@ class Probe : public Widget {
 public:
     Probe(std::string name, std::vector<std::string>& journal, int z = 0) : mName(std::move(name)), mJournal(journal)
     {
-        mZOrder = z;
+        SetZOrder(z);
     }
     void Tick() override
     {
@@ -58,7 +58,7 @@ private:
 std::string Order(const Tulo::WidgetContainer& c, const std::vector<std::pair<Widget*, char>>& names)
 {
     std::string s;
-    for (Widget* w : c.mChildren)
+    for (Widget* w : c.Children())
         for (const auto& [p, n] : names)
             if (p == w)
                 s += n;
@@ -104,7 +104,18 @@ TEST_F(Tree, ZOrderInsertionAndRestacking)
     manager.PlaceBelow(&c, &d);
     EXPECT_EQ(Order(manager, names), "DBAC");
     manager.InsertChild(&a);  // a child already: nothing
-    EXPECT_EQ(manager.mChildren.size(), 4u);
+    EXPECT_EQ(manager.Children().size(), 4u);
+    // A new z-order moves an inserted child to the top of its new group, keeping the list sorted.
+    b.SetZOrder(2);
+    EXPECT_EQ(Order(manager, names), "DACB");
+    d.SetZOrder(1);
+    EXPECT_EQ(Order(manager, names), "ACDB");
+    d.SetZOrder(0);
+    EXPECT_EQ(Order(manager, names), "ADCB");
+    Probe e("E", journal, 1);
+    manager.InsertChild(&e);  // at the top of its own group still
+    EXPECT_EQ(Order(manager, {{&a, 'A'}, {&b, 'B'}, {&c, 'C'}, {&d, 'D'}, {&e, 'E'}}), "ADCEB");
+    manager.DetachChild(&e);
     for (Widget* w : {&a, &b, &c, &d})
         manager.DetachChild(w);
 }
@@ -141,27 +152,27 @@ TEST_F(Tree, InvalidationMarksOverlappingSiblingsAboveOnly)
     Place(touching, 60, 10, 20, 20);  // starts where target ends
     Place(hidden, 20, 20, 10, 10);
     hidden.SetShown(false);
-    for (Widget* w : manager.mChildren)
-        w->mNeedsRepaint = false;
+    for (Widget* w : manager.Children())
+        w->ClearRepaintMark();
     target.Invalidate();
-    EXPECT_TRUE(target.mNeedsRepaint);
-    EXPECT_TRUE(above.mNeedsRepaint);
-    EXPECT_FALSE(touching.mNeedsRepaint);
-    EXPECT_FALSE(hidden.mNeedsRepaint);
-    EXPECT_FALSE(low.mNeedsRepaint);
+    EXPECT_TRUE(target.NeedsRepaint());
+    EXPECT_TRUE(above.NeedsRepaint());
+    EXPECT_FALSE(touching.NeedsRepaint());
+    EXPECT_FALSE(hidden.NeedsRepaint());
+    EXPECT_FALSE(low.NeedsRepaint());
 
     // Hiding marks what lay under it: the opaque cover stops the walk downward.
-    for (Widget* w : manager.mChildren)
-        w->mNeedsRepaint = false;
+    for (Widget* w : manager.Children())
+        w->ClearRepaintMark();
     Probe under("under", journal);
-    under.mZOrder = -1;
+    under.SetZOrder(-1);
     Place(under, 0, 0, 200, 200);
-    for (Widget* w : manager.mChildren)
-        w->mNeedsRepaint = false;
+    for (Widget* w : manager.Children())
+        w->ClearRepaintMark();
     target.SetShown(false);
-    EXPECT_TRUE(low.mNeedsRepaint);     // covers all of target
-    EXPECT_FALSE(under.mNeedsRepaint);  // below the cover
-    EXPECT_TRUE(above.mNeedsRepaint);
+    EXPECT_TRUE(low.NeedsRepaint());     // covers all of target
+    EXPECT_FALSE(under.NeedsRepaint());  // below the cover
+    EXPECT_TRUE(above.NeedsRepaint());
     for (Widget* w : {&low, &target, &above, &touching, &hidden, &under})
         manager.DetachChild(w);
 }
@@ -209,26 +220,26 @@ TEST_F(Tree, PressDragAndReleaseGoToThePressedWidget)
     Take();
     manager.PointerMoved(250, 50);
     EXPECT_EQ(Take(), (Lines{"A:drag 250 50", "A:leave"}));
-    EXPECT_EQ(manager.mHovered, nullptr);
+    EXPECT_EQ(manager.Hovered(), nullptr);
     // A second button while the first is held goes to A as well and keeps it pressed (the
     // press tracks the pointer first, so B is hovered from there on).
     manager.PointerPressed(250, 50, Tulo::kClickRight);
     EXPECT_EQ(Take(), (Lines{"B:enter", "A:press 250 50 1 1"}));
     manager.PointerReleased(250, 50, Tulo::kClickRight);
-    EXPECT_EQ(manager.mPressed, &a);
+    EXPECT_EQ(manager.Pressed(), &a);
     manager.PointerReleased(250, 50, Tulo::kClickLeft);
     EXPECT_EQ(Take(), (Lines{"A:release 250 50 1 1", "A:release 250 50 0 1"}));
-    EXPECT_EQ(manager.mPressed, nullptr);
-    EXPECT_EQ(manager.mHovered, &b);
+    EXPECT_EQ(manager.Pressed(), nullptr);
+    EXPECT_EQ(manager.Hovered(), &b);
 
     // A press on empty space: no widget is pressed, none is hovered while it is held.
     manager.PointerMoved(500, 500);
     Take();
     manager.PointerPressed(500, 500, Tulo::kClickLeft);
     manager.PointerMoved(50, 50);
-    EXPECT_EQ(manager.mHovered, nullptr);
+    EXPECT_EQ(manager.Hovered(), nullptr);
     manager.PointerReleased(50, 50, Tulo::kClickLeft);
-    EXPECT_EQ(manager.mHovered, &a);
+    EXPECT_EQ(manager.Hovered(), &a);
     manager.DetachChild(&a);
     manager.DetachChild(&b);
 }
@@ -265,11 +276,11 @@ TEST_F(Tree, ModalBaseTakesAndReturnsTheFocus)
     EXPECT_EQ(manager.PickWidget(50, 50, nullptr, nullptr), nullptr);
     EXPECT_EQ(manager.PickWidget(250, 250, nullptr, nullptr), &dialog);
     manager.PopModalBase(&other);  // not the last record: nothing
-    EXPECT_EQ(manager.mModalBase, &dialog);
+    EXPECT_EQ(manager.ModalBase(), &dialog);
     manager.PopModalBase(&dialog);
     EXPECT_EQ(Take(), (Lines{"field:focus+"}));
-    EXPECT_EQ(manager.mModalBase, nullptr);
-    EXPECT_EQ(manager.mFocus, &field);
+    EXPECT_EQ(manager.ModalBase(), nullptr);
+    EXPECT_EQ(manager.Focus(), &field);
     manager.DetachChild(&field);
     manager.DetachChild(&dialog);
 }
@@ -308,12 +319,12 @@ TEST_F(Tree, TabMovesTheFocusAlongTheChain)
     first.mTabNext = &second;
     manager.SetFocusTo(&first);
     manager.KeyPressed(9);
-    EXPECT_EQ(manager.mFocus, &second);
+    EXPECT_EQ(manager.Focus(), &second);
     manager.KeyReleased(9);
     // Shift+Tab without a previous widget leaves the focus where it is.
     manager.KeyPressed(16);
     manager.KeyPressed(9);
-    EXPECT_EQ(manager.mFocus, &second);
+    EXPECT_EQ(manager.Focus(), &second);
     manager.DetachChild(&first);
     manager.DetachChild(&second);
 }
@@ -327,12 +338,12 @@ TEST_F(Tree, PressOutsideThePopupDismissesItFirst)
     EXPECT_TRUE(manager.OwnsChild(&popup));
     manager.PointerPressed(310, 310, Tulo::kClickLeft);  // inside: kept
     manager.PointerReleased(310, 310, Tulo::kClickLeft);
-    EXPECT_EQ(manager.mPopup, &popup);
+    EXPECT_EQ(manager.Popup(), &popup);
     Take();
     manager.PointerPressed(10, 10, Tulo::kClickLeft);
-    EXPECT_EQ(manager.mPopup, nullptr);
+    EXPECT_EQ(manager.Popup(), nullptr);
     EXPECT_FALSE(manager.OwnsChild(&popup));
-    EXPECT_EQ(manager.mPressed, &below);
+    EXPECT_EQ(manager.Pressed(), &below);
     manager.PointerReleased(10, 10, Tulo::kClickLeft);
     manager.DetachChild(&below);
 }

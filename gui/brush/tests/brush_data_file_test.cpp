@@ -61,8 +61,8 @@ TEST(BrushDataFile, CelSizeIsSavedForAnImageOfFrames)
     const platform::testing::TempDir dir;
     const std::string path = (dir.path() / "frames.dat").string();
     auto frames = kovra::testing::solid_image(80, 90, 0xFF000000u);
-    frames->mNumCols = 2;
-    frames->mNumRows = 3;
+    frames->SetCelColumns(2);
+    frames->SetCelRows(3);
     BrushEffect effect;
     effect.init(frames, BrushEffect::image_type_simple, 10);
     effect.save(path);

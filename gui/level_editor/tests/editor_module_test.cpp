@@ -105,7 +105,7 @@ TEST(EditorModule, HandsTheRecordOnLoadAndTakesItBack)
         ASSERT_TRUE(module.loaded());
         EXPECT_TRUE(record.editor_apply_params);  // the module's own callback
         EXPECT_TRUE(dialog.get()->is_shown());
-        EXPECT_EQ(dialog.get()->mManager, &widgets);
+        EXPECT_EQ(dialog.get()->Manager(), &widgets);
         module.hide_dialog();
         EXPECT_FALSE(dialog.get()->is_shown());
         module.show_dialog();

@@ -49,7 +49,7 @@ TEST(GetImage, LoadsOncePerCacheAndRemembersFailures)
     const auto image = get_image(cache, present);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetWidth(), 2);
-    EXPECT_EQ(image->mFilePath, present);
+    EXPECT_EQ(image->GetFilePath(), present);
     EXPECT_EQ(get_image(cache, present), image);
     EXPECT_FALSE(get_image(cache, missing));
     EXPECT_FALSE(get_image(cache, missing));
@@ -129,7 +129,7 @@ TEST(ImageCacheEntries, StoreRemoveAndTheirReports)
 {
     ImageCache cache;
     auto built = std::make_shared<Tulo::MemoryImage>();
-    built->mFilePath = "data/gui/lightings/dark-invert";
+    built->SetFilePath("data/gui/lightings/dark-invert");
     {
         const kovra::testing::LogCapture log;
         store_image(cache, built);

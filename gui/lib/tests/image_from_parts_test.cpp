@@ -17,7 +17,7 @@ std::vector<std::uint32_t> change_counts(const ImageFromParts& image)
 {
     std::vector<std::uint32_t> counts;
     for (const auto& part : image.parts())
-        counts.push_back(part->mChangeCount);
+        counts.push_back(part->GetChangeCount());
     return counts;
 }
 

@@ -13,7 +13,7 @@ std::unique_ptr<Tulo::MemoryImage> strip()
 {
     auto image = std::make_unique<Tulo::MemoryImage>(nullptr);
     image->SetSize(16, 4);
-    image->mNumCols = 4;
+    image->SetCelColumns(4);
     return image;
 }
 

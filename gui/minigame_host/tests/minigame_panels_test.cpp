@@ -318,7 +318,7 @@ TEST(WalkEditorPanel, F4BuildsThePanelThatShowsAndEditsTheSelectedPoint)
     ASSERT_NE(box, nullptr);
     ASSERT_NE(closed, nullptr);
     // Walls first: the field is hidden, the box is the flag new walls take.
-    EXPECT_FALSE(box->mShown);
+    EXPECT_FALSE(box->IsShown());
     EXPECT_TRUE(closed->is_visible());
     EXPECT_TRUE(closed->is_checked());
     closed->set_checked(false);
@@ -328,7 +328,7 @@ TEST(WalkEditorPanel, F4BuildsThePanelThatShowsAndEditsTheSelectedPoint)
     testing::click_at(h.f.system, {340, 250});
     h.ticks(1);
     ASSERT_NE(game->editor().selection().path.lock(), nullptr);
-    EXPECT_TRUE(box->mShown);
+    EXPECT_TRUE(box->IsShown());
     EXPECT_EQ(box->text(), u"(1.57; 1), (-1.57; 1)");
     EXPECT_FALSE(closed->is_checked());
     h.f.root.TickAll();  // the field reports the text the panel put there: that edits nothing
@@ -352,7 +352,7 @@ TEST(WalkEditorPanel, F4BuildsThePanelThatShowsAndEditsTheSelectedPoint)
     testing::press_key(h.f.system, panels_vk_f4);  // back to play: both hidden
     h.ticks(1);
     EXPECT_EQ(game->mode(), walk::WalkWorld::play);
-    EXPECT_FALSE(box->mShown);
+    EXPECT_FALSE(box->IsShown());
     EXPECT_FALSE(closed->is_visible());
     EXPECT_EQ(h.host->walk_rotations_box(), box);  // built once
 }
@@ -385,7 +385,7 @@ TEST(WalkEditorPanel, KeysTypedIntoTheRotationsFieldAreNotTheGamesCommands)
     h.ticks(1);
     corvel::EditBox* box = h.host->walk_rotations_box();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(box->mShown);
+    ASSERT_TRUE(box->IsShown());
     box->set_focus();  // as a click on the field gives it
 
     // Each of these is a command of the host while no field has the keys.
@@ -413,7 +413,7 @@ TEST(WalkEditorPanel, KeysTypedIntoTheRotationsFieldAreNotTheGamesCommands)
     testing::press_key(h.f.system, panels_vk_f4);
     h.ticks(1);
     EXPECT_EQ(game->mode(), walk::WalkWorld::play);
-    ASSERT_FALSE(box->mShown);
+    ASSERT_FALSE(box->IsShown());
     testing::press_key(h.f.system, 'C');
     h.ticks(1);
     EXPECT_TRUE(h.host->completion_started());

@@ -116,10 +116,10 @@ TEST_F(LightingImageOps, TorchClearsTheVeilUnderBrightLightPixels)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         const auto veil = kovra::testing::image_of(3, 2, std::vector<std::uint32_t>(6, 0xE0102030u));
-        const auto changes = veil->mChangeCount;
+        const auto changes = veil->GetChangeCount();
         apply_torch_to_alpha(*veil, *light, {c.x, c.y});
         EXPECT_EQ(pixels(*veil), c.expected);
-        EXPECT_EQ(veil->mChangeCount - changes, c.notified ? 1u : 0u);
+        EXPECT_EQ(veil->GetChangeCount() - changes, c.notified ? 1u : 0u);
     }
 }
 

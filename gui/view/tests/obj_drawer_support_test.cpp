@@ -49,7 +49,7 @@ TEST_F(ObjDrawerSupport, ImageRectIsOneFrameWithTheJunctionAsFractions)
     ASSERT_TRUE(obj_drawer::get_presentation_image_rect(data, cache, out));
     EXPECT_EQ(out[2], 0.0f);
     EXPECT_EQ(out[3], 0.0f);
-    EXPECT_EQ(cache.at(obj_image_path(data))->mNumRows, 1);  // the shared image keeps its own rows
+    EXPECT_EQ(cache.at(obj_image_path(data))->GetCelRows(), 1);  // the shared image keeps its own rows
 
     for (const logic::OutType kind : {logic::out_cyclic, logic::out_rain, logic::out_animation_3d, logic::OutType(7)}) {
         data.out_type = kind;

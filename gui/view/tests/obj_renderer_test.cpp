@@ -148,7 +148,7 @@ TEST_F(ObjRendererTest, EachUserCutsASharedPictureIntoItsOwnRows)
     // The visuals cache's copy keeps its own single row for every other user.
     const auto shared = desktop.obj_visuals_cache().image(light->light_source_animations[0].file_name);
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->mNumRows, 1);
+    EXPECT_EQ(shared->GetCelRows(), 1);
 }
 
 TEST_F(ObjRendererTest, AChangeWhoseMinimumExceedsItsMaximumIsReportedAndStillCounts)
