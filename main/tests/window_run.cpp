@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,37 @@ TEST_P(WindowRun, F3OnTheBrushEffectEditorShowsTheOverlayOnly)
     const ProgramRun ended = first.get();
     EXPECT_EQ(ended.exit_code, 0) << ended.output;
     EXPECT_EQ(times_in_log(game, "pushed modal class kovra::game::gui::BrushEffectEditor"), 1u);
+    EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
+}
+
+// The river's first lesson turns the scene grey from a copy read back out of the window's frame:
+// that copy holds the whole scene, not only what last changed, each part as light as its colours
+// are. The places are ones every run of the river has (its hidden objects change from run to run).
+TEST_P(WindowRun, TheLessonsGreyCopyHoldsTheWholeScene)
+{
+    first = start("--level river --mode 0");
+    ASSERT_TRUE(wait_for_log(game, "lesson 1 shown", first)) << game.log();
+    std::this_thread::sleep_for(3s);  // the grey has faded in
+    const std::vector<std::uint32_t> pixels = screen.screen();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kDesktopWidth) * kDesktopHeight);
+    struct Place {
+        const char* what;
+        int x, y;
+        int grey;  // the mean of the place's colours
+    };
+    for (const Place& place : {Place{"the jetty's plank", 640, 409, 97}, Place{"the boat", 370, 375, 99},
+                               Place{"the sand", 520, 503, 183}, Place{"the mill's wall", 850, 230, 177}}) {
+        const ScreenPoint at = on_screen(place.x, place.y);
+        const std::uint32_t p = pixels[static_cast<std::size_t>(at.y) * kDesktopWidth + at.x];
+        const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        SCOPED_TRACE(place.what);
+        EXPECT_LE(std::max({r, g, b}) - std::min({r, g, b}), 3) << "not grey: " << r << ',' << g << ',' << b;
+        EXPECT_NEAR(g, place.grey, 8);
+    }
+    screen.key("F4", true);
+    close_the_game(first);
+    const ProgramRun ended = first.get();
+    EXPECT_EQ(ended.exit_code, 0) << ended.output;
     EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
 }
 
