@@ -1,14 +1,59 @@
 #include "framework/image/kept_sources.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Tulo {
 
-KeptSources::KeptSources() : mForward(SetImageWatcher(this)) {}
+namespace {
+
+// One image watcher stands for every KeptSources alive (one a widget manager), so that they may
+// come and go in any order; it is the watcher while any is alive, and the one it replaced (a
+// recording's, which hands on what it hears) is put back after the last.
+class KeptSourcesWatcher final : public ImageWatcher {
+public:
+    void Add(KeptSources* sources)
+    {
+        if (mAll.empty())
+            mReplaced = SetImageWatcher(this);
+        mAll.push_back(sources);
+    }
+    void Remove(KeptSources* sources)
+    {
+        mAll.erase(std::remove(mAll.begin(), mAll.end(), sources), mAll.end());
+        if (mAll.empty())
+            (void)SetImageWatcher(mReplaced);
+    }
+    void ImageChanging(const Image* image) override
+    {
+        for (KeptSources* sources : mAll)
+            sources->Forget(image);
+        if (mReplaced)
+            mReplaced->ImageChanging(image);
+    }
+
+private:
+    std::vector<KeptSources*> mAll;
+    ImageWatcher* mReplaced = nullptr;
+};
+
+KeptSourcesWatcher& Watcher()
+{
+    // Never destroyed: a KeptSources may go after the statics do.
+    static auto* watcher = new KeptSourcesWatcher;
+    return *watcher;
+}
+
+}  // namespace
+
+KeptSources::KeptSources()
+{
+    Watcher().Add(this);
+}
 
 KeptSources::~KeptSources()
 {
-    ImageWatcher* current = SetImageWatcher(mForward);
-    if (current != this)
-        (void)SetImageWatcher(current);  // another watches now: left to it
+    Watcher().Remove(this);
 }
 
 void KeptSources::Keep(const Image* image)
@@ -20,13 +65,6 @@ bool KeptSources::Holds(const Image* image, std::uint64_t version) const
 {
     const auto found = mKept.find(image);
     return found != mKept.end() && found->second == version;
-}
-
-void KeptSources::ImageChanging(const Image* image)
-{
-    mKept.erase(image);
-    if (mForward)
-        mForward->ImageChanging(image);
 }
 
 }  // namespace Tulo

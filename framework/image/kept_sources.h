@@ -1,8 +1,7 @@
 #pragma once
 // The pictures that kept pieces of recorded frames draw from, watched between frames: a piece
 // may be laid into a later frame's list only while every picture it draws from is alive and
-// shows what it showed when the piece was kept. One at a time watches (the image watcher); the
-// watcher it replaced still hears of every change.
+// shows what it showed when the piece was kept.
 
 #include "framework/image/image.h"
 
@@ -11,7 +10,7 @@
 
 namespace Tulo {
 
-class KeptSources final : private ImageWatcher {
+class KeptSources final {
 public:
     KeptSources();
     ~KeptSources();
@@ -23,11 +22,11 @@ public:
     // Whether the picture was kept at that version and has neither changed nor gone since.
     [[nodiscard]] bool Holds(const Image* image, std::uint64_t version) const;
 
-private:
-    void ImageChanging(const Image* image) override;
+    // A picture changed or went away: it is watched no more.
+    void Forget(const Image* image) { mKept.erase(image); }
 
+private:
     std::unordered_map<const Image*, std::uint64_t> mKept;
-    ImageWatcher* mForward = nullptr;
 };
 
 }  // namespace Tulo

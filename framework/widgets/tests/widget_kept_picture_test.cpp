@@ -5,6 +5,7 @@
 #include "framework/app/display_modes.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
+#include "framework/image/kept_sources.h"
 #include "framework/image/memory_image.h"
 #include "framework/testing/test_app.h"
 #include "framework/widgets/widget.h"
@@ -170,6 +171,30 @@ TEST(KeptPictures, UnderTheCheckAWidgetThatChangedWithoutSayingSoIsReported)
     EXPECT_NE(log.text().find("drew another one without saying it changed"), std::string::npos) << log.text();
     // Painted again, so the frame is right all the same.
     EXPECT_EQ(Scene::At(frame, 30, 30), 0x1428C8u);
+}
+
+// Every widget manager watches the pictures its widgets draw from; they come and go in any order.
+TEST(KeptPictures, ThePicturesDrawnFromAreWatchedByEveryManagerWhateverOrderTheyGoIn)
+{
+    const auto picture = Solid(4, 4, 0xFF102030u);
+    const auto change = [&picture] {
+        Tulo::Graphics g(picture.get());
+        g.SetColor(Tulo::Color(1, 2, 3));
+        g.FillRect(0, 0, 2, 2);
+    };
+    auto first = std::make_unique<Tulo::KeptSources>();
+    auto second = std::make_unique<Tulo::KeptSources>();
+    first->Keep(picture.get());
+    second->Keep(picture.get());
+    const std::uint64_t version = picture->GetContentVersion();
+    first.reset();  // the first made goes first
+    EXPECT_TRUE(second->Holds(picture.get(), version));
+    change();
+    EXPECT_FALSE(second->Holds(picture.get(), version));
+    second->Keep(picture.get());
+    EXPECT_TRUE(second->Holds(picture.get(), picture->GetContentVersion()));
+    second.reset();
+    change();  // nobody watches: nothing is told
 }
 
 }  // namespace
