@@ -133,11 +133,21 @@ void Control::set_visible(bool visible)
 }
 
 bool Control::is_visible() const { return m_impl->IsShown(); }
-void Control::set_enabled(bool enabled) { m_impl->SetInactive(!enabled); }
+void Control::set_enabled(bool enabled)
+{
+    if (m_impl->IsInactive() != enabled)
+        return;
+    m_impl->SetInactive(!enabled);
+    m_impl->MarkPictureChanged();  // a disabled control draws itself greyed
+}
 bool Control::is_enabled() const { return !m_impl->IsInactive(); }
 // The flag only: the widget manager asks for the hand as the pointer enters the widget.
 void Control::set_hand_cursor(bool on) { m_impl->ShowHandWhenHovered(on); }
-void Control::mark_dirty() { m_impl->InvalidateChild(m_impl.get()); }
+void Control::mark_dirty()
+{
+    m_impl->MarkPictureChanged();
+    m_impl->InvalidateChild(m_impl.get());
+}
 bool Control::is_multi_instance() const { return m_impl->multi_instance; }
 const std::string& Control::skin_path() const { return m_impl->skin_path; }
 void Control::set_tooltip(std::shared_ptr<Tooltip> tooltip) { m_impl->tooltip = std::move(tooltip); }

@@ -45,6 +45,9 @@ public:
     virtual void draw(Tulo::Graphics* g) {}
     // True when the next draw puts an opaque pixel on every pixel of the control's bounds.
     [[nodiscard]] virtual bool draws_opaquely() { return false; }
+    // True while draw only draws, and draws the same until mark_dirty is called (or the control
+    // is resized, moved, enabled or disabled): its last picture is then laid again instead.
+    [[nodiscard]] virtual bool keeps_picture() const { return false; }
     virtual void on_child_attached() {}
     virtual void on_set_position(math::Point2i& position) {}
     virtual void on_position_changed();
@@ -68,7 +71,7 @@ public:
     [[nodiscard]] bool is_enabled() const;
     void set_hand_cursor(bool on);
     void clear_hand_cursor() { set_hand_cursor(false); }
-    // Marks the control for repainting.
+    // Marks the control for repainting; what it draws changed.
     void mark_dirty();
     [[nodiscard]] bool is_multi_instance() const;
     [[nodiscard]] const std::string& skin_path() const;

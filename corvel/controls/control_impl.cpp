@@ -37,5 +37,6 @@ void Control_Impl_::Tick()
 
 void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }
 bool Control_Impl_::PaintsOpaquely() { return control->draws_opaquely(); }
+bool Control_Impl_::KeepsPicture() const { return control->keeps_picture(); }
 
 }  // namespace kovra::corvel

@@ -23,6 +23,7 @@ public:
     void Tick() override;
     void Paint(Tulo::Graphics* g) override;
     [[nodiscard]] bool PaintsOpaquely() override;
+    [[nodiscard]] bool KeepsPicture() const override;
 
     Control* control;
     std::string skin_path;

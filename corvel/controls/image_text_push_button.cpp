@@ -181,7 +181,18 @@ void ImageTextPushButton::on_deactivated()
     mark_dirty();
 }
 
-void ImageTextPushButton::set_text(const std::u16string& text) { m->text = text; }
+bool ImageTextPushButton::keeps_picture() const
+{
+    return !m->auto_size && !current().animation;
+}
+
+void ImageTextPushButton::set_text(const std::u16string& text)
+{
+    if (m->text == text)
+        return;
+    m->text = text;
+    mark_dirty();
+}
 const std::u16string& ImageTextPushButton::text() const { return m->text; }
 
 Tulo::Image* ImageTextPushButton::state_image(int state) const
@@ -191,8 +202,10 @@ Tulo::Image* ImageTextPushButton::state_image(int state) const
 
 void ImageTextPushButton::set_state_image(Tulo::Image* image, int state)
 {
-    if (state >= 0 && state < 4)
-        m->states[static_cast<std::size_t>(state)].image = image;
+    if (state < 0 || state >= 4)
+        return;
+    m->states[static_cast<std::size_t>(state)].image = image;
+    mark_dirty();
 }
 
 Tulo::Font* ImageTextPushButton::state_font(int state) const

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] bool is_editable() const override { return !is_multi_instance(); }
     void update(float seconds) override;
     void draw(Tulo::Graphics* g) override;
+    // Its state's image and text, until a state, the text or an image changes; not while an
+    // animation plays or the button sizes itself as it draws.
+    [[nodiscard]] bool keeps_picture() const override;
     void on_set_position(math::Point2i& position) override;
     void on_selected() override;
     void on_deselected() override;

@@ -2,6 +2,7 @@
 
 #include "framework/image/changed_tiles.h"
 #include "framework/image/draw_primitives.h"
+#include "framework/image/kept_sources.h"
 #include "framework/image/memory_image.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ void RecordedFrame::Start()
     mSources.clear();
     mSourceChanged = false;
     mWatching = true;
-    SetImageWatcher(this);
+    mForwardWatcher = SetImageWatcher(this);
 }
 
 void RecordedFrame::Stop()
@@ -136,11 +137,15 @@ void RecordedFrame::Stop()
     if (!mWatching)
         return;
     mWatching = false;
-    SetImageWatcher(nullptr);
+    SetImageWatcher(mForwardWatcher);
+    mForwardWatcher = nullptr;
 }
 
 void RecordedFrame::ImageChanging(const Image* image)
 {
+    // The watcher this one stands in for still hears of every change.
+    if (mForwardWatcher)
+        mForwardWatcher->ImageChanging(image);
     if (image == this)
         return;
     if (mSources.count(image) != 0)
@@ -206,6 +211,11 @@ void RecordedFrame::Finish(Op& op, Rect bounds)
 
 bool RecordedFrame::Same(const Op& mine, const RecordedFrame& other, const Op& theirs) const
 {
+    return Same(mine, Data(mine), theirs, other.Data(theirs));
+}
+
+bool RecordedFrame::Same(const Op& mine, const void* myData, const Op& theirs, const void* theirData)
+{
     return mine.hash == theirs.hash && mine.kind == theirs.kind && mine.mode == theirs.mode &&
            mine.flag == theirs.flag && mine.source == theirs.source && mine.sourceVersion == theirs.sourceVersion &&
            SameRect(mine.a, theirs.a) && SameRect(mine.b, theirs.b) && SameRect(mine.clip, theirs.clip) &&
@@ -215,7 +225,62 @@ bool RecordedFrame::Same(const Op& mine, const RecordedFrame& other, const Op& t
            std::memcmp(mine.i, theirs.i, sizeof mine.i) == 0 && mine.count == theirs.count &&
            mine.dataSize == theirs.dataSize &&
            // memcmp must not be handed the null pointer of an empty data block, even for no bytes
-           (mine.dataSize == 0 || std::memcmp(Data(mine), other.Data(theirs), mine.dataSize) == 0);
+           (mine.dataSize == 0 || std::memcmp(myData, theirData, mine.dataSize) == 0);
+}
+
+void RecordedFrame::KeepSince(std::size_t from, Piece& piece)
+{
+    piece.mOps.clear();
+    piece.mData.clear();
+    piece.mSources = mKeptSources;
+    for (std::size_t k = from; k < mOps.size(); ++k) {
+        Op op = mOps[k];
+        const std::size_t at = (piece.mData.size() + 7) & ~std::size_t{7};
+        piece.mData.resize(at + op.dataSize);
+        if (op.dataSize != 0)
+            std::memcpy(piece.mData.data() + at, Data(op), op.dataSize);
+        op.dataOffset = static_cast<std::uint32_t>(at);
+        if (op.source && mKeptSources)
+            mKeptSources->Keep(op.source);
+        piece.mOps.push_back(op);
+    }
+}
+
+bool RecordedFrame::CanLay(const Piece& piece) const
+{
+    if (mKeptSources == nullptr || piece.mSources != mKeptSources)
+        return false;
+    for (const Op& op : piece.mOps)
+        if (op.source && (!mKeptSources->Holds(op.source, op.sourceVersion) ||
+                          op.source->GetContentVersion() != op.sourceVersion))
+            return false;
+    return true;
+}
+
+void RecordedFrame::Lay(const Piece& piece)
+{
+    for (const Op& kept : piece.mOps) {
+        Op& op = mOps.emplace_back(kept);
+        op.dataOffset = op.dataSize != 0 ? Keep(piece.mData.data() + kept.dataOffset, kept.dataSize)
+                                         : static_cast<std::uint32_t>(mData.size());
+        if (op.source) {
+            mSources.insert(op.source);
+            op.source->mDrawn = true;  // as its drawing would
+        }
+    }
+}
+
+bool RecordedFrame::SameSince(std::size_t from, const Piece& piece) const
+{
+    if (mOps.size() < from || mOps.size() - from != piece.mOps.size())
+        return false;
+    for (std::size_t k = 0; k < piece.mOps.size(); ++k) {
+        const Op& mine = mOps[from + k];
+        const Op& kept = piece.mOps[k];
+        if (!Same(mine, Data(mine), kept, piece.mData.data() + kept.dataOffset))
+            return false;
+    }
+    return true;
 }
 
 bool RecordedFrame::PaintsFrameOpaquely(const Op& op) const

@@ -18,6 +18,7 @@
 namespace Tulo {
 
 class ChangedTiles;
+class KeptSources;
 
 class RecordedFrame final : public Image, private ImageWatcher {
 public:
@@ -88,6 +89,23 @@ public:
                                const Color& color, DrawMode drawMode, bool quick) override;
     [[nodiscard]] bool IsDirect3DTarget() const override { return mDirect3D; }
 
+    // Pieces: the operations one widget recorded, kept to be laid unchanged into a later list.
+    class Piece;
+    // The pictures pieces draw from are watched there (null: no piece is kept or laid).
+    void SetKeptSources(KeptSources* sources) { mKeptSources = sources; }
+    [[nodiscard]] bool KeepsPieces() const { return mKeptSources != nullptr; }
+    // Whether a widget paints again where it would lay its piece, to compare the two.
+    void SetCheckPieces(bool check) { mCheckPieces = check; }
+    [[nodiscard]] bool ChecksPieces() const { return mCheckPieces; }
+    // Keeps the operations from `from` on in piece (replacing what it held).
+    void KeepSince(std::size_t from, Piece& piece);
+    // Whether every picture the piece draws from is alive and as it was when the piece was kept.
+    [[nodiscard]] bool CanLay(const Piece& piece) const;
+    // Adds the piece's operations to the list (CanLay first).
+    void Lay(const Piece& piece);
+    // Whether the operations from `from` on are the piece's.
+    [[nodiscard]] bool SameSince(std::size_t from, const Piece& piece) const;
+
 private:
     enum class Kind : std::uint8_t {
         fillPolygon, fillRect, drawRect, clearRect, drawLine, drawSmoothLine, fillSpans, fillSpansWeighted, blit,
@@ -125,6 +143,7 @@ private:
     // Whether the operation alone paints every pixel of the frame opaquely.
     [[nodiscard]] bool PaintsFrameOpaquely(const Op& op) const;
     [[nodiscard]] bool Same(const Op& mine, const RecordedFrame& other, const Op& theirs) const;
+    [[nodiscard]] static bool Same(const Op& mine, const void* myData, const Op& theirs, const void* theirData);
     void DrawOne(const Op& op, Image& target) const;
 
     bool mDirect3D = false;
@@ -135,6 +154,21 @@ private:
     std::unordered_set<const Image*> mSources;
     std::vector<std::uint8_t> mCoverageScratch;
     std::function<bool(const Image*)> mDrawnAroundDevice;
+    KeptSources* mKeptSources = nullptr;
+    bool mCheckPieces = false;
+    ImageWatcher* mForwardWatcher = nullptr;
+
+public:
+    class Piece {
+    public:
+        [[nodiscard]] std::size_t OperationCount() const { return mOps.size(); }
+
+    private:
+        friend class RecordedFrame;
+        std::vector<Op> mOps;
+        std::vector<std::uint8_t> mData;  // each operation's data from its own dataOffset
+        const KeptSources* mSources = nullptr;
+    };
 };
 
 }  // namespace Tulo

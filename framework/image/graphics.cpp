@@ -15,6 +15,15 @@ Image* DefaultImage()
     return &sink;
 }
 
+bool GraphicsState::DrawsAlike(const GraphicsState& other) const
+{
+    return mTransX == other.mTransX && mTransY == other.mTransY && mScaleX == other.mScaleX &&
+           mScaleY == other.mScaleY && mScaleOrigX == other.mScaleOrigX && mScaleOrigY == other.mScaleOrigY &&
+           mClipRect == other.mClipRect && mColor == other.mColor && mFont == other.mFont &&
+           mDrawMode == other.mDrawMode && mTintImages == other.mTintImages && mQuickStretch == other.mQuickStretch &&
+           mColorCodes == other.mColorCodes && mBilinearFiltering == other.mBilinearFiltering;
+}
+
 Graphics::Graphics(Image* destination)
 {
     mDestImage = destination != nullptr ? destination : DefaultImage();

@@ -24,6 +24,8 @@ class Transform;
 class GraphicsState {
 public:
     void CopyFrom(const GraphicsState& other) { *this = other; }
+    // Whether the two states draw alike into whatever destination each has.
+    [[nodiscard]] bool DrawsAlike(const GraphicsState& other) const;
 
 protected:
     Image* mDestImage = nullptr;  // not owned; never null in a context

@@ -57,6 +57,10 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         const auto aroundDevice = [](const Image* src) { return DDImage::MayCopyAroundDevice(src); };
         mCurrent->SetDrawnAroundDevice(aroundDevice);
         mPrevious->SetDrawnAroundDevice(aroundDevice);
+        for (RecordedFrame* list : {mCurrent.get(), mPrevious.get()}) {
+            list->SetKeptSources(&mKeptSources);
+            list->SetCheckPieces(mCheck);
+        }
     }
     mCurrent->Start();
     pass(*mCurrent);

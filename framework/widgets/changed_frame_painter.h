@@ -9,10 +9,14 @@
 // A pass that lays a layer over the whole scene (the level's light) keeps the scene below it in a
 // surface of its own: where only the layer changed, the scene is copied back from there instead
 // of drawn again, and the layer is laid over it.
+// Widgets that keep their pictures lay what they recorded last into the list instead of painting
+// again, until they say they changed (WidgetContainer::KeepsPicture).
 // KOVRA_WHOLE_FRAMES=1 draws every frame whole; KOVRA_CHECK_CHANGED_FRAMES=1 draws each frame both
-// ways and logs an error where the two differ.
+// ways and logs an error where the two differ, and has every widget that keeps its picture paint
+// again and logs an error where that differs from the picture it kept.
 
 #include "framework/image/changed_tiles.h"
+#include "framework/image/kept_sources.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +61,8 @@ private:
 
     bool mEnabled = true;
     bool mCheck = false;
+    // Watches the pictures the widgets' kept pieces draw from, between the passes too.
+    KeptSources mKeptSources;
     std::unique_ptr<RecordedFrame> mCurrent, mPrevious;
     bool mHavePrevious = false;
     const Image* mPreviousFrame = nullptr;

@@ -1,10 +1,13 @@
 #include "framework/widgets/widget_container.h"
 
+#include "base/log/log.h"
+#include "framework/image/frame_recording.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Tulo {
 
@@ -36,6 +39,17 @@ private:
 };
 
 }  // namespace
+
+// The picture a node recorded last, with what it was recorded under.
+struct WidgetContainer::KeptPicture {
+    RecordedFrame::Piece piece;
+    GraphicsState state;
+    int width = 0;
+    int height = 0;
+};
+
+WidgetContainer::WidgetContainer() = default;
+WidgetContainer::~WidgetContainer() = default;
 
 bool Intersects(const Rect& a, const Rect& b)
 {
@@ -334,12 +348,12 @@ void WidgetContainer::PaintTree(TreeFlags& flags, Graphics* g)
     const bool paint = (flags.InForce() & TREE_PAINT) != 0;
     if (mChildren.empty()) {
         if (paint)
-            Paint(g);
+            PaintOwnPicture(g);
         return;
     }
     if (paint) {
         g->PushState();
-        Paint(g);
+        PaintOwnPicture(g);
         g->PopState();
     }
     for (Widget* child : mChildren) {
@@ -352,6 +366,38 @@ void WidgetContainer::PaintTree(TreeFlags& flags, Graphics* g)
         child->PaintTree(flags, &copy);
         child->mNeedsRepaint = false;
     }
+}
+
+void WidgetContainer::PaintOwnPicture(Graphics* g)
+{
+    auto* list = dynamic_cast<RecordedFrame*>(g->GetDestination());
+    if (list == nullptr || !list->KeepsPieces() || !KeepsPicture()) {
+        // Painted straight into a frame: what was kept may no longer be what the frame shows.
+        mKeptPicture.reset();
+        Paint(g);
+        return;
+    }
+    const bool unchanged = mKeptPicture && !mPictureChanged && mKeptPicture->width == mWidth &&
+                           mKeptPicture->height == mHeight && mKeptPicture->state.DrawsAlike(*g) &&
+                           list->CanLay(mKeptPicture->piece);
+    if (unchanged && !list->ChecksPieces()) {
+        list->Lay(mKeptPicture->piece);
+        return;
+    }
+    GraphicsState handed;
+    handed.CopyFrom(*g);  // before Paint changes it
+    const std::size_t from = list->OperationCount();
+    Paint(g);
+    if (unchanged && !list->SameSince(from, mKeptPicture->piece))
+        kovra::error_log << "a widget that keeps its picture (" << typeid(*this).name()
+                         << ") drew another one without saying it changed" << std::endl;
+    if (!mKeptPicture)
+        mKeptPicture = std::make_unique<KeptPicture>();
+    list->KeepSince(from, mKeptPicture->piece);
+    mKeptPicture->state.CopyFrom(handed);
+    mKeptPicture->width = mWidth;
+    mKeptPicture->height = mHeight;
+    mPictureChanged = false;
 }
 
 void WidgetContainer::SystemSettingsChangedTree()

@@ -8,6 +8,7 @@
 #include "framework/image/rect.h"
 
 #include <list>
+#include <memory>
 
 namespace Tulo {
 
@@ -47,11 +48,11 @@ class WidgetContainer {
 public:
     using ChildList = std::list<Widget*>;
 
-    WidgetContainer() = default;
+    WidgetContainer();
     WidgetContainer(const WidgetContainer&) = delete;
     WidgetContainer& operator=(const WidgetContainer&) = delete;
     // Destroys the list only: children are neither detached nor deleted.
-    virtual ~WidgetContainer() = default;
+    virtual ~WidgetContainer();
 
     [[nodiscard]] virtual Rect GetBounds() const { return {mX, mY, mWidth, mHeight}; }
     // Whether the two nodes' bounds intersect (both in their parents' coordinates).
@@ -110,6 +111,13 @@ public:
     // Marked by the invalidation calls, cleared by the paint passes.
     [[nodiscard]] bool NeedsRepaint() const { return mNeedsRepaint; }
     void ClearRepaintMark() { mNeedsRepaint = false; }
+    // A node whose own picture (what its Paint draws, its children apart) changes only when it
+    // calls MarkPictureChanged, or with its size or the drawing state it is handed, and whose
+    // Paint does nothing but draw: a recorded pass lays the picture it recorded last instead of
+    // painting it again. Screens repaint every node every tick; this saves the painting.
+    [[nodiscard]] virtual bool KeepsPicture() const { return false; }
+    // What the node's Paint draws changed: its next paint records it again.
+    void MarkPictureChanged() { mPictureChanged = true; }
 
     int mX = 0;
     int mY = 0;
@@ -129,6 +137,8 @@ private:
     void Restack(Widget* w, Widget* ref, int where);
     [[nodiscard]] ChildList::iterator Find(Widget* w);
     [[nodiscard]] bool WalkPaintOrder(Widget* a, Widget* b, bool& result);
+    // Paint, or the picture kept from the last one where the node keeps its picture.
+    void PaintOwnPicture(Graphics* g);
 
     // The manager's passes read and clear the marks, flags and tick counts of the whole tree.
     friend class WidgetManager;
@@ -145,6 +155,9 @@ private:
     bool mClipChildren = true;
     FlagAdjust mFlagAdjust;
     int mZOrder = 0;
+    struct KeptPicture;
+    std::unique_ptr<KeptPicture> mKeptPicture;
+    bool mPictureChanged = true;
 };
 
 }  // namespace Tulo

@@ -1,0 +1,131 @@
+// The SDL display in a real window on a virtual X server of the test's own, through SDL's software
+// renderer, which copies only the changed rectangles of a present onto the window: after every
+// present the window, read back from the X server, shows exactly the primary under it. Skipped
+// only where Xvfb cannot start.
+
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::SurfaceRect;
+
+constexpr int kWindowX = 40, kWindowY = 30, kWindowWidth = 320, kWindowHeight = 240;
+
+// Where the window's picture differs from the primary under it, in the window's coordinates:
+// the first differing pixel and how many differ; empty when none does.
+std::string differences(const std::vector<std::uint32_t>& screen, int screen_width, const platform::Surface& primary,
+                        const SurfaceRect& client)
+{
+    const std::vector<std::uint32_t> drawn = primary.read_argb(client);
+    std::size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < client.height(); ++y)
+        for (int x = 0; x < client.width(); ++x) {
+            const std::uint32_t shown = screen[static_cast<std::size_t>(client.top + y) * screen_width + client.left + x];
+            const std::uint32_t want = drawn[static_cast<std::size_t>(y) * client.width() + x];
+            if (((shown ^ want) & 0xFFFFFFu) != 0 && differing++ == 0)
+                first << "first at (" << x << ", " << y << "): shown " << std::hex << (shown & 0xFFFFFFu) << ", drawn "
+                      << (want & 0xFFFFFFu);
+        }
+    return differing == 0 ? std::string() : std::to_string(differing) + " pixels differ, " + first.str();
+}
+
+// The X server shows what SDL sent it a moment later: the window is read until it agrees with
+// the primary, for at most a few seconds (a rectangle left out never comes).
+std::string window_against_primary(const platform::testing::VirtualDisplay& screen, const platform::Surface& primary,
+                                   const SurfaceRect& client)
+{
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const std::string found = differences(screen.screen(), screen.width(), primary, client);
+        if (found.empty() || std::chrono::steady_clock::now() > give_up)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
+{
+    const platform::testing::VirtualDisplay screen({});
+    if (!screen.started())
+        GTEST_SKIP() << screen.failure();
+    const platform::testing::ScopedEnvironment x_display("DISPLAY", screen.name());
+    const platform::testing::ScopedEnvironment x_driver("SDL_VIDEODRIVER", "x11");
+    // SDL's software renderer straight into the window's own framebuffer, as a player's machine
+    // without a 3D driver has it: the renderer a present copies rectangle by rectangle with.
+    const platform::testing::ScopedEnvironment renderer("SDL_RENDER_DRIVER", "software");
+    const platform::testing::ScopedEnvironment acceleration("SDL_FRAMEBUFFER_ACCELERATION", "0");
+    const auto services = platform::make_sdl_services();
+    ASSERT_NE(services, nullptr) << "SDL cannot open the display " << screen.name();
+    auto& windows = *services->windows;
+    const auto display_services = platform::make_sdl_display_services(windows);
+    platform::DisplayDevice& display = *display_services->display;
+
+    const auto window = windows.create_window(
+        {.x = kWindowX, .y = kWindowY, .client_width = kWindowWidth, .client_height = kWindowHeight, .visible = true});
+    ASSERT_NE(window, platform::no_window);
+    windows.show_window(window, platform::ShowCommand::show_normal);
+    platform::WindowEvent event;
+    while (windows.next_event(event)) {
+    }
+    ASSERT_EQ(display.set_cooperative_level(window, platform::CooperativeLevel::normal), platform::dd_ok);
+    std::shared_ptr<platform::Surface> primary;
+    ASSERT_EQ(display.create_surface({.caps = platform::surface_primary}, primary), platform::dd_ok);
+    const SurfaceRect client = windows.client_rect_on_screen(window);
+    ASSERT_EQ(client.width(), kWindowWidth);
+    ASSERT_EQ(client.height(), kWindowHeight);
+
+    // The first present: a picture whose every pixel differs from its neighbours', drawn whole.
+    platform::LockedArea locked;
+    ASSERT_EQ(primary->lock(&client, locked), platform::dd_ok);
+    for (int y = 0; y < locked.height; ++y)
+        for (int x = 0; x < locked.width; ++x)
+            reinterpret_cast<std::uint32_t*>(locked.bits + static_cast<std::ptrdiff_t>(y) * locked.pitch)[x] =
+                primary->format().from_argb(0xFF000000u | static_cast<std::uint32_t>(x * 0x0301 + y * 0x070000));
+    ASSERT_EQ(primary->unlock(), platform::dd_ok);
+    ASSERT_EQ(window_against_primary(screen, *primary, client), "");
+
+    // Each later present fills its rectangles (in the window's coordinates) with a colour of its
+    // own, so a rectangle the present leaves out still shows the colour it had.
+    const struct {
+        const char* what;
+        std::vector<SurfaceRect> rects;
+    } presents[] = {
+        {"one rectangle inside", {{100, 80, 164, 120}}},
+        {"two rectangles far apart", {{0, 0, 16, 16}, {280, 200, 320, 240}}},
+        {"three rectangles, two overlapping", {{10, 150, 90, 190}, {60, 170, 140, 230}, {200, 20, 300, 60}}},
+        {"the last column and the last row, a pixel wide", {{319, 0, 320, 240}, {0, 239, 320, 240}}},
+        {"a rectangle reaching out of the window", {{300, 100, 400, 140}}},
+        {"a change beside the window only", {{kWindowWidth + 10, 0, kWindowWidth + 50, 40}}},
+        {"many small rectangles", {{0, 40, 8, 48}, {40, 40, 48, 48}, {80, 40, 88, 48}, {120, 40, 128, 48}, {160, 40, 168, 48}}},
+    };
+    std::uint32_t colour = 0x20A0E0;
+    for (const auto& present : presents) {
+        SCOPED_TRACE(present.what);
+        colour = (colour * 2654435761u + 0x123457u) & 0xFFFFFFu;
+        primary->hold_changes();
+        for (const SurfaceRect& r : present.rects) {
+            const SurfaceRect on_screen{client.left + r.left, client.top + r.top, client.left + r.right, client.top + r.bottom};
+            ASSERT_EQ(primary->fill(&on_screen, primary->format().from_argb(0xFF000000u | colour)), platform::dd_ok);
+        }
+        primary->release_changes();
+        EXPECT_EQ(window_against_primary(screen, *primary, client), "");
+    }
+    primary.reset();
+    windows.destroy_window(window);
+}
+
+}  // namespace
