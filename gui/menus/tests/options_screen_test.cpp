@@ -12,6 +12,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/display_device.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/testing/temp_dir.h"
@@ -36,13 +37,13 @@ struct OptionsFixture : MenusFixture {
         platform::Services& services = f.app.Services();
         display = platform::make_headless_display_services(*services.windows, *services.clock);
         sound_window = services.windows->create_window(platform::WindowOptions{});
-        f.app.SoundLevels().SetSoundManager(std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
+        Tulo::testing::AppPartsAccess::SetSoundManager(f.app.SoundLevels(), std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
                                                                     *services.clock, sound_window, false));
-        f.app.SoundLevels().SetMusicInterface(std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window));
+        Tulo::testing::AppPartsAccess::SetMusicInterface(f.app.SoundLevels(), std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window));
     }
     ~OptionsFixture()
     {
-        f.app.DisplayModes().SetDisplay(nullptr);
+        Tulo::testing::AppPartsAccess::SetDisplay(f.app.DisplayModes(), nullptr);
         f.app.DisplayModes().UseDisplayDevices(nullptr);
     }
     void open_window()
@@ -161,9 +162,9 @@ TEST(OptionsScreen, AWindowThatCannotBeHadLeavesFullScreenShownAndStored)
 {
     OptionsFixture o;
     corvel::user_config().set("screen/@full_screen", true);
-    o.f.app.Window().SetWindowed(false);
+    Tulo::testing::AppPartsAccess::SetWindowed(o.f.app.Window(), false);
     o.open_window();
-    o.f.app.Window().SetWindowedImpossible(true);  // the desktop is too small for the window
+    Tulo::testing::AppPartsAccess::SetWindowedImpossible(o.f.app.Window(), true);  // the desktop is too small for the window
     const auto box = o.push_options();
     ASSERT_TRUE(box->full_screen_box().is_checked());
     o.click(box->full_screen_box());
