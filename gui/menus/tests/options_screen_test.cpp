@@ -115,13 +115,17 @@ TEST(OptionsScreen, VolumesReachTheMixerAndAreStoredAtOnce)
     EXPECT_EQ(corvel::user_config().get("music/@volume", -1), 25);
 
     // The sample plays only once the thumb is let go.
-    box->sound_slider().mDragging = true;
-    box->sound_slider().report(0.3);
+    corvel::Slidebar& sound = box->sound_slider();
+    const Tulo::Point thumb = sound.ThumbPlace();
+    sound.OnPress(thumb.x, thumb.y, Tulo::kClickLeft);
+    ASSERT_TRUE(sound.Dragging());
+    sound.report(0.3);
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.3);
     EXPECT_EQ(corvel::user_config().get("sound/@volume", -1), 30);
     EXPECT_TRUE(o.f.app.calls.empty());
-    box->sound_slider().mDragging = false;
-    box->sound_slider().report(0.8);
+    sound.set_percent(80);
+    sound.OnRelease(thumb.x, thumb.y);  // let go: the slider reports where it stands
+    EXPECT_FALSE(sound.Dragging());
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.8);
     EXPECT_EQ(o.f.app.calls, std::vector<std::string>{"sound data/sounds/chime"});
     EXPECT_TRUE(o.answers.empty());  // the box stays until it is answered
