@@ -80,7 +80,7 @@ EditBox::EditBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
 
 EditBox::~EditBox()
 {
-    edit_boxes().remove(mId);
+    edit_boxes().remove(Id());
     if (m->parent)
         m->parent->DetachChild(this);
 }
@@ -93,7 +93,7 @@ void EditBox::style_from_skin()
     const std::string& path = m->skin_path;
     set_bounds_from_skin(*this, *skin, path);
     if (Tulo::Font* font = skin->try_font(path + "/font"))
-        mFont = font->Clone();
+        SetFont(font);
     m->background = skin->try_image(path);
     static constexpr SkinColourKey keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
                                              {"/hilite", 3, false}, {"/hilite_text", 4, false}};
@@ -103,10 +103,10 @@ void EditBox::style_from_skin()
 void EditBox::Tick()
 {
     Tulo::EditWidget::Tick();
-    if (mText == m->last_seen)
+    if (Text() == m->last_seen)
         return;
     // Recorded first: a callback that edits the text is reported at the next tick.
-    m->last_seen = mText;
+    m->last_seen = Text();
     if (m->on_change)
         m->on_change();
 }
@@ -138,10 +138,7 @@ Tulo::Image* EditBox::background_image() const { return m->background; }
 
 void EditBox::set_font(Tulo::Font* font)
 {
-    if (font)
-        mFont = font->Clone();
-    else
-        mFont.reset();
+    SetFont(font);
 }
 
 void EditBox::set_color(int index, const Tulo::Color& color)

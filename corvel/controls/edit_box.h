@@ -34,14 +34,14 @@ public:
     [[nodiscard]] virtual bool filter_char(char16_t ch) { return true; }
     [[nodiscard]] virtual bool filter_text(const std::u16string& text) { return true; }
 
-    [[nodiscard]] const std::u16string& text() const { return mText; }
+    [[nodiscard]] const std::u16string& text() const { return Text(); }
     // The whole text selected, its start shown.
     void set_text(const std::u16string& text);
     void set_focus();
     // -1: no limit.
-    void set_max_chars(int count) { mMaxLength = count; }
+    void set_max_chars(int count) { SetMaxLength(count); }
     // Above 0: the text's width in pixels is limited.
-    void set_max_pixels(int width) { mMaxPixelWidth = width; }
+    void set_max_pixels(int width) { SetMaxPixelWidth(width); }
     void set_change_callback(std::function<void()> callback);
     void set_return_callback(std::function<void(const std::u16string&)> callback);
     void set_background_image(Tulo::Image* image);

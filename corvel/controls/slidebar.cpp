@@ -58,12 +58,12 @@ Slidebar::Slidebar(Tulo::WidgetContainer* parent, const std::string& skin_path, 
 
 Slidebar::~Slidebar()
 {
-    slidebars().remove(mId);
+    slidebars().remove(Id());
     if (m_parent)
         m_parent->DetachChild(this);
 }
 
-int Slidebar::percent() const { return to_percent(mFraction); }
+int Slidebar::percent() const { return to_percent(Fraction()); }
 
 void Slidebar::set_change_callback(std::function<void(int)> callback) { m_on_change = std::move(callback); }
 

@@ -73,9 +73,7 @@ public:
     void RecordDemoPresence(bool inside);
 
     [[nodiscard]] bool RecordingDemo() const { return mRecordingDemo; }
-    void SetRecordingDemo(bool value) { mRecordingDemo = value; }
     [[nodiscard]] bool PlayingDemo() const { return mPlayingDemo.load(); }
-    void SetPlayingDemo(bool value) { mPlayingDemo.store(value); }
     // Neither records nor plays from now on (the run is ending on a crash, or a test leaves it).
     void StopRecordingAndPlaying()
     {
@@ -83,19 +81,13 @@ public:
         mPlayingDemo.store(false);
     }
     [[nodiscard]] std::int32_t DemoMouseX() const { return mDemoMouseX.load(); }
-    void SetDemoMouseX(std::int32_t value) { mDemoMouseX.store(value); }
     [[nodiscard]] std::int32_t DemoMouseY() const { return mDemoMouseY.load(); }
-    void SetDemoMouseY(std::int32_t value) { mDemoMouseY.store(value); }
     [[nodiscard]] bool Stopped() const { return mStopped; }
-    void SetStopped(bool value) { mStopped = value; }
     [[nodiscard]] const std::string& Damage() const { return mDamage; }
     [[nodiscard]] const std::string& Stem() const { return mStem; }
-    void SetStem(std::string value) { mStem = std::move(value); }
     [[nodiscard]] const std::string& FileName() const { return mFileName; }
-    void SetFileName(std::string value) { mFileName = std::move(value); }
     [[nodiscard]] std::int32_t Length() const { return mLength; }
     [[nodiscard]] std::int32_t JumpTarget() const { return mJumpTarget; }
-    void SetJumpTarget(std::int32_t value) { mJumpTarget = value; }
     [[nodiscard]] bool FastForward() const { return mFastForward; }
     [[nodiscard]] bool ForceDraw() const { return mForceDraw; }
     [[nodiscard]] std::int32_t LastRecordUpdate() const { return mLastRecordUpdate; }
@@ -105,7 +97,6 @@ public:
     [[nodiscard]] bool ShortRecord() const { return mShortRecord; }
     [[nodiscard]] std::int32_t RecordId() const { return mRecordId; }
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone; }
-    void SetLoadingDone(bool value) { mLoadingDone = value; }
     [[nodiscard]] double SavedMusicLevel() const { return mSavedMusicLevel; }
     [[nodiscard]] double SavedSfxLevel() const { return mSavedSfxLevel; }
     // The record stream, bit-packed: what is recorded is put on it, what is played taken off it.
@@ -124,6 +115,15 @@ private:
     friend class TuloAppBase;
     friend class AppSoundLevels;
     friend struct testing::AppPartsAccess;
+    void SetDemoMouseX(std::int32_t value) { mDemoMouseX.store(value); }
+    void SetDemoMouseY(std::int32_t value) { mDemoMouseY.store(value); }
+    void SetFileName(std::string value) { mFileName = std::move(value); }
+    void SetJumpTarget(std::int32_t value) { mJumpTarget = value; }
+    void SetLoadingDone(bool value) { mLoadingDone = value; }
+    void SetPlayingDemo(bool value) { mPlayingDemo.store(value); }
+    void SetRecordingDemo(bool value) { mRecordingDemo = value; }
+    void SetStem(std::string value) { mStem = std::move(value); }
+    void SetStopped(bool value) { mStopped = value; }
     void SetLength(std::int32_t value) { mLength = value; }
     void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
     void SetMarker(const std::string& name, std::int32_t update) { mMarkers[name] = update; }

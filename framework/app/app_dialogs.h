@@ -55,7 +55,6 @@ public:
     [[nodiscard]] bool InSystemPopup() const { return mInSystemPopup; }
     // The web page handed to the browser and not yet seen opened (or failed).
     [[nodiscard]] bool OpeningWebPage() const { return mOpeningWebPage; }
-    void SetOpeningWebPage(bool value) { mOpeningWebPage = value; }
     [[nodiscard]] bool CloseAfterWebPage() const { return mCloseAfterWebPage; }
     [[nodiscard]] const std::string& WebPageURL() const { return mWebPageURL; }
     [[nodiscard]] std::uint32_t WebPageTick() const { return mWebPageTick; }
@@ -64,6 +63,7 @@ private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetOpeningWebPage(bool value) { mOpeningWebPage = value; }
     void SetWebPageURL(std::string url) { mWebPageURL = std::move(url); }
     void SetInSystemPopup(bool value) { mInSystemPopup = value; }
 

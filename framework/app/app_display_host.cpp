@@ -17,7 +17,7 @@ bool AppDisplayHost::InSystemPopup() const { return mApp.Dialogs().InSystemPopup
 bool AppDisplayHost::PageFlip() const { return mApp.DisplayModes().PageFlip(); }
 bool AppDisplayHost::WaitForVSync() const { return mApp.Timing().WaitForVSync(); }
 bool AppDisplayHost::SoftVSyncWait() const { return mApp.Timing().SoftVSyncWait(); }
-void AppDisplayHost::MarkVSyncBroken() { mApp.Timing().SetVSyncBroken(true); }
+void AppDisplayHost::MarkVSyncBroken() { mApp.Timing().MarkVSyncBroken(); }
 
 bool AppDisplayHost::Test3D() const { return mApp.DisplayModes().Test3D(); }
 bool AppDisplayHost::Auto3D() const { return mApp.DisplayModes().Auto3D(); }

@@ -48,7 +48,6 @@ public:
     void UseDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
     // The display interface; null before InitDisplay and without display devices.
     [[nodiscard]] DDInterface* Display() const { return mDisplay.get(); }
-    void SetDisplay(std::unique_ptr<DDInterface> display);
     [[nodiscard]] bool WidgetsDrawToDisplay() const { return mWidgetsDrawToDisplay; }
     // The application draws through its widget tree: the tree draws into the display's frame,
     // and message boxes become the application's own dialogs in the window.
@@ -60,21 +59,16 @@ public:
     // abandoned for failing).
     void LetThe3DTestDecide() { mAuto3D = true; }
     [[nodiscard]] bool Test3D() const { return mTest3D; }
-    void SetTest3D(bool value) { mTest3D = value; }
     [[nodiscard]] std::int32_t MinVideoMemory() const { return mMinVideoMemory; }
     [[nodiscard]] std::int32_t RecommendedVideoMemory() const { return mRecommendedVideoMemory; }
-    void SetVideoOnlyDraw(bool value) { mVideoOnlyDraw = value; }
     [[nodiscard]] bool PageFlip() const { return mPageFlip; }
     [[nodiscard]] bool ScreenModeLockedWindowed() const { return mScreenModeLockedWindowed; }
     [[nodiscard]] bool ScreenModeLockedFullScreen() const { return mScreenModeLockedFullScreen; }
     [[nodiscard]] bool CustomCursorsEnabled() const { return mCustomCursorsEnabled; }
-    void SetCustomCursorsEnabled(bool value) { mCustomCursorsEnabled = value; }
     [[nodiscard]] std::int32_t CursorKind() const { return mCursorKind; }
-    void SetCursorKind(std::int32_t value) { mCursorKind = value; }
     static constexpr int kCursorKinds = 13;
     // The software cursor image of a kind (not owned); null when none or out of range.
     [[nodiscard]] Image* CursorImage(int kind) const;
-    void SetCursorImage(int kind, Image* image);
     // A system cursor shown in place of the kind's own.
     [[nodiscard]] const std::optional<platform::SystemCursor>& OverrideCursor() const { return mOverrideCursor; }
 
@@ -82,6 +76,12 @@ private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetDisplay(std::unique_ptr<DDInterface> display);
+    void SetTest3D(bool value) { mTest3D = value; }
+    void SetVideoOnlyDraw(bool value) { mVideoOnlyDraw = value; }
+    void SetCustomCursorsEnabled(bool value) { mCustomCursorsEnabled = value; }
+    void SetCursorKind(std::int32_t value) { mCursorKind = value; }
+    void SetCursorImage(int kind, Image* image);
     void SetMode3DChanged(bool value) { m3DChanged = value; }
     void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
     void SetPageFlip(bool value) { mPageFlip = value; }

@@ -45,7 +45,6 @@ public:
     [[nodiscard]] bool LoadingDone() const { return mLoadingDone.load(); }
     // The main loop has taken over what the loading thread made.
     [[nodiscard]] bool Loaded() const { return mLoaded; }
-    void SetLoaded(bool value) { mLoaded = value; }
     // The main loop sleeps between updates to leave the processor to the loading thread.
     [[nodiscard]] bool YieldToLoader() const { return mYieldToLoader; }
     // The cursor thread runs; asked to stop (read by that thread).
@@ -59,12 +58,13 @@ public:
     void WaitForCursorWake(std::chrono::milliseconds most);
     // The tick count of the main loop's last pass over the window's events (any thread).
     [[nodiscard]] std::uint32_t LastPumpTick() const { return mLastPumpTick.load(); }
-    void SetLastPumpTick(std::uint32_t tick) { mLastPumpTick.store(tick); }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetLoaded(bool value) { mLoaded = value; }
+    void SetLastPumpTick(std::uint32_t tick) { mLastPumpTick.store(tick); }
     void SetStartLoadingThread(bool value) { mStartLoadingThread = value; }
     void SetLoadingStarted(bool value) { mLoadingStarted = value; }
     // The loading work's steps, all and done, for GetLoadingFraction.

@@ -12,7 +12,6 @@ namespace testing { struct AppPartsAccess; }
 class AppRunState {
 public:
     [[nodiscard]] bool ScreenSaverMode() const { return mScreenSaverMode; }
-    void SetScreenSaverMode(bool value) { mScreenSaverMode = value; }
     [[nodiscard]] bool Unattended() const { return mUnattended; }
     // Nobody will answer a box in this run (no window, or a script gives the input).
     void RunUnattended() { mUnattended = true; }
@@ -22,19 +21,20 @@ public:
     void ToggleDebugKeys() { mDebugKeysOn = !mDebugKeysOn; }
     [[nodiscard]] bool Initialised() const { return mInitialised; }
     [[nodiscard]] bool Running() const { return mRunning; }
-    void SetRunning(bool value) { mRunning = value; }
     [[nodiscard]] bool Closing() const { return mClosing; }
     [[nodiscard]] bool Shutdown() const { return mShutdown.load(); }
-    void SetShutdown(bool value) { mShutdown.store(value); }
     [[nodiscard]] bool UnwindLoops() const { return mUnwindLoops; }
     [[nodiscard]] bool ShutdownRequested() const { return mShutdownRequested; }
     [[nodiscard]] std::uint32_t MainThreadId() const { return mMainThreadId; }
-    void SetMainThreadId(std::uint32_t value) { mMainThreadId = value; }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetScreenSaverMode(bool value) { mScreenSaverMode = value; }
+    void SetRunning(bool value) { mRunning = value; }
+    void SetShutdown(bool value) { mShutdown.store(value); }
+    void SetMainThreadId(std::uint32_t value) { mMainThreadId = value; }
     void SetUnattended(bool value) { mUnattended = value; }
     void SetInitialised(bool value) { mInitialised = value; }
     void SetClosing(bool value) { mClosing = value; }

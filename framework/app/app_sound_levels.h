@@ -47,24 +47,26 @@ public:
     // Demo playback: switches the playback's music and effects off, or back to where they were.
     void ToggleDemoSound();
 
-    // The stored levels (0 to 1) and mute counts, as the settings read and write them; setting
-    // them does not reach the device (SetMusicLevel, SetSfxLevel, Mute do).
+    // The stored levels (0 to 1) and mute counts, as the settings read and write them; the
+    // device gets them through SetMusicLevel, SetSfxLevel and Mute.
     [[nodiscard]] double MusicVolume() const { return mMusicVolume; }
-    void SetMusicVolume(double value) { mMusicVolume = value; }
     [[nodiscard]] double SfxVolume() const { return mSfxVolume; }
-    void SetSfxVolume(double value) { mSfxVolume = value; }
     [[nodiscard]] std::int32_t MuteCount() const { return mMuteCount; }
-    void SetMuteCount(std::int32_t value) { mMuteCount = value; }
     [[nodiscard]] std::int32_t AutoMuteCount() const { return mAutoMuteCount; }
-    // The sound manager and the music interface (null before StartSound and without them); a
-    // test or the close-down puts others (or none) in their place.
+    // The sound manager and the music interface (null before StartSound and without them).
     [[nodiscard]] SoundManager* GetSoundManager() const { return mSoundManager.get(); }
-    void SetSoundManager(std::unique_ptr<SoundManager> manager);
     [[nodiscard]] MusicInterface* GetMusicInterface() const { return mMusicInterface.get(); }
-    void SetMusicInterface(std::unique_ptr<MusicInterface> music);
 
 private:
+    // Only the application changes these: the settings it reads, and the devices it drops at
+    // close-down.
+    friend class TuloAppBase;
     friend struct testing::AppPartsAccess;
+    void SetMusicVolume(double value) { mMusicVolume = value; }
+    void SetSfxVolume(double value) { mSfxVolume = value; }
+    void SetMuteCount(std::int32_t value) { mMuteCount = value; }
+    void SetSoundManager(std::unique_ptr<SoundManager> manager);
+    void SetMusicInterface(std::unique_ptr<MusicInterface> music);
     void SetAutoMuteCount(std::int32_t value) { mAutoMuteCount = value; }
     // A run without sound devices (see MakeMusicInterface).
     void SetNoSound(bool value) { mNoSound = value; }

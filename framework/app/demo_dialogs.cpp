@@ -85,7 +85,7 @@ int TuloAppBase::AskJumpTime()
     dialog.mSecondButton->mLabel = u"Cancel";
     JumpFieldListener fieldListener(dialog);
     EditWidget field(100, &fieldListener);
-    field.mMaxLength = 500;
+    field.SetMaxLength(500);
     char stored[1000] = {};
     std::uint32_t type = 0;
     std::uint32_t length = sizeof(stored) - 1;
@@ -97,7 +97,7 @@ int TuloAppBase::AskJumpTime()
     dialog.DetachChild(&field);
     if (result != Dialog::kFirstButton)
         return kCancel;
-    mDemo.ApplyDemoJumpTime(platform::utf16_to_ansi(field.mText));
+    mDemo.ApplyDemoJumpTime(platform::utf16_to_ansi(field.Text()));
     return kOk;
 }
 

@@ -21,19 +21,15 @@ class AppTiming {
 public:
     [[nodiscard]] std::int32_t FrameTime() const { return mFrameTime; }
     [[nodiscard]] double UpdateMultiplier() const { return mUpdateMultiplier; }
-    void SetUpdateMultiplier(double value) { mUpdateMultiplier = value; }
     [[nodiscard]] bool Paused() const { return mPaused; }
-    void SetPaused(bool value) { mPaused = value; }
     [[nodiscard]] double PendingTime() const { return mPendingTime; }
     [[nodiscard]] std::uint32_t LastTimeCheck() const { return mLastTimeCheck; }
     [[nodiscard]] std::int32_t NoCatchUpTime() const { return mNoCatchUpTime; }
     [[nodiscard]] double VSyncFraction() const { return mVSyncFraction; }
     [[nodiscard]] StepState Step() const { return mStepState; }
-    void SetStepState(StepState value) { mStepState = value; }
     [[nodiscard]] std::int32_t LoopDepth() const { return mLoopDepth; }
     [[nodiscard]] std::int32_t UpdatesSinceDraw() const { return mUpdatesSinceDraw; }
     [[nodiscard]] bool HadUpdate() const { return mHadUpdate; }
-    void SetHadUpdate(bool value) { mHadUpdate = value; }
     [[nodiscard]] bool DrawSkipped() const { return mDrawSkipped; }
     [[nodiscard]] bool InDraw() const { return mInDraw; }
     [[nodiscard]] std::int32_t SingleStepState() const { return mSingleStepState; }
@@ -41,20 +37,19 @@ public:
     [[nodiscard]] std::uint32_t VSyncCheckUpdates() const { return mVSyncCheckUpdates; }
     [[nodiscard]] std::uint32_t LastPresentTick() const { return mLastPresentTick; }
     [[nodiscard]] bool ForcePresent() const { return mForcePresent; }
-    void SetForcePresent(bool value) { mForcePresent = value; }
     [[nodiscard]] std::int32_t UpdateCount() const { return mUpdateCount; }
     [[nodiscard]] std::int32_t SleepCount() const { return mSleepCount; }
     [[nodiscard]] std::int32_t DrawTime() const { return mDrawTime; }
     [[nodiscard]] std::int32_t ScreenBltTime() const { return mScreenBltTime; }
     [[nodiscard]] std::int32_t RefreshRate() const { return mRefreshRate.load(); }
-    void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
     [[nodiscard]] bool VSyncUpdates() const { return mVSyncUpdates; }
     // Updates keep to the display's refresh, one or more a frame, while it proves steady.
     void LockUpdatesToRefresh() { mVSyncUpdates = true; }
     [[nodiscard]] bool VSyncBroken() const { return mVSyncBroken; }
-    void SetVSyncBroken(bool value) { mVSyncBroken = value; }
+    // The vertical sync proved unreliable (to the display, or to the loop's own check): updates
+    // no longer keep to it.
+    void MarkVSyncBroken() { mVSyncBroken = true; }
     [[nodiscard]] bool WaitForVSync() const { return mWaitForVSync; }
-    void SetWaitForVSync(bool value) { mWaitForVSync = value; }
     // How updates keep to the display's refresh: locked to it, and waiting for it.
     struct VSyncPacing {
         bool updates = false;
@@ -76,7 +71,6 @@ public:
     }
     [[nodiscard]] bool SoftVSyncWait() const { return mSoftVSyncWait; }
     [[nodiscard]] std::uint32_t NextDrawTick() const { return mNextDrawTick.load(); }
-    void SetNextDrawTick(std::uint32_t value) { mNextDrawTick.store(value); }
     [[nodiscard]] std::int32_t DrawCount() const { return mDrawCount.load(); }
     [[nodiscard]] std::uint32_t StartTick() const { return mStartTick; }
     [[nodiscard]] std::uint32_t LastTimerTick() const { return mLastTimerTick; }
@@ -99,7 +93,6 @@ public:
     void SpendPendingTime(double ms) { mPendingTime -= ms; }
     // The wait a timed step that may not sleep found before the next update is due (0: none);
     // taking it clears it, so that a later pass that found none does not sleep it again.
-    void SetIdleWait(std::uint32_t ms) { mIdleWait = ms; }
     [[nodiscard]] std::uint32_t TakeIdleWait() { return std::exchange(mIdleWait, 0u); }
     // The next draw waits this much longer (the cursor thread keeps the cursor meanwhile).
     void DelayNextDrawTick(std::uint32_t ms) { mNextDrawTick += ms; }
@@ -107,12 +100,23 @@ public:
     // The screen saver's idle pause: true when the pause just ended (see IdlePause::Check).
     bool CheckIdlePause(std::uint32_t now, std::uint32_t& lastInputTime) { return mIdlePause.Check(now, lastInputTime); }
     [[nodiscard]] bool IdlePaused() const { return mIdlePause.IsIdle(); }
-    void SetIdlePause(IdlePause pause) { mIdlePause = std::move(pause); }
 
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend class AppDemo;  // replays the recorded refresh rate
     friend struct testing::AppPartsAccess;
+    void SetUpdateMultiplier(double value) { mUpdateMultiplier = value; }
+    void SetPaused(bool value) { mPaused = value; }
+    void SetStepState(StepState value) { mStepState = value; }
+    void SetHadUpdate(bool value) { mHadUpdate = value; }
+    void SetForcePresent(bool value) { mForcePresent = value; }
+    void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
+    void SetVSyncBroken(bool value) { mVSyncBroken = value; }
+    void SetWaitForVSync(bool value) { mWaitForVSync = value; }
+    void SetNextDrawTick(std::uint32_t value) { mNextDrawTick.store(value); }
+    void SetIdleWait(std::uint32_t ms) { mIdleWait = ms; }
+    void SetIdlePause(IdlePause pause) { mIdlePause = std::move(pause); }
     void SetFrameTime(std::int32_t value) { mFrameTime = value; }
     void SetLoopDepth(std::int32_t value) { mLoopDepth = value; }
     void SetSoftVSyncWait(bool value) { mSoftVSyncWait = value; }

@@ -165,7 +165,7 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
         return;
     if (start - mTiming.VSyncCheckTick() <= 800) {
         if (mTiming.CountVSyncCheck() >= 3)
-            mTiming.SetVSyncBroken(true);
+            mTiming.MarkVSyncBroken();
     } else {
         mTiming.SetVSyncCheckCount(0);
     }

@@ -25,7 +25,6 @@ public:
     // The main window and the hidden message window (null: none yet); the notice message.
     [[nodiscard]] std::uint32_t NotifyMessage() const { return mNotifyMessage; }
     [[nodiscard]] platform::WindowHandle MainWindow() const { return mMainWindow.load(); }
-    void SetMainWindow(platform::WindowHandle window) { mMainWindow.store(window); }
     // The handle given up (no_window afterwards), so that the cursor thread no longer asks about it.
     [[nodiscard]] platform::WindowHandle ExchangeMainWindow(platform::WindowHandle window) { return mMainWindow.exchange(window); }
     [[nodiscard]] platform::WindowHandle InvisibleWindow() const { return mInvisibleWindow; }
@@ -47,9 +46,7 @@ public:
     [[nodiscard]] std::int32_t ColorDepth() const { return mColorDepth; }
     [[nodiscard]] const Fraction& AspectRatio() const { return mAspectRatio; }
     [[nodiscard]] std::int32_t PreferredX() const { return mPreferredX; }
-    void SetPreferredX(std::int32_t value) { mPreferredX = value; }
     [[nodiscard]] std::int32_t PreferredY() const { return mPreferredY; }
-    void SetPreferredY(std::int32_t value) { mPreferredY = value; }
     [[nodiscard]] Rect GameArea() const { return mGameArea; }
     void SetGameArea(Rect value) { mGameArea = value; }
 
@@ -59,21 +56,15 @@ public:
     [[nodiscard]] bool AllowMonitorPowerOff() const { return mAllowMonitorPowerOff; }
     [[nodiscard]] bool ChangeDesktopMode() const { return mChangeDesktopMode; }
     [[nodiscard]] bool Windowed() const { return mWindowed; }
-    void SetWindowed(bool value) { mWindowed = value; }
     [[nodiscard]] bool FramedWindow() const { return mFramedWindow; }
-    void SetFramedWindow(bool value) { mFramedWindow = value; }
     [[nodiscard]] bool WindowedImpossible() const { return mWindowedImpossible; }
-    void SetWindowedImpossible(bool value) { mWindowedImpossible = value; }
 
     // Focus as the window procedure and the deferred input see it.
     [[nodiscard]] bool Active() const { return mActive; }
-    void SetActive(bool value) { mActive = value; }
     [[nodiscard]] bool Minimized() const { return mMinimized; }
-    void SetMinimized(bool value) { mMinimized = value; }
     [[nodiscard]] bool MuteWhenMinimized() const { return mMuteWhenMinimized; }
     [[nodiscard]] bool FocusApplied() const { return mFocusApplied; }
     [[nodiscard]] bool MouseInWindow() const { return mMouseInWindow; }
-    void SetMouseInWindow(bool value) { mMouseInWindow = value; }
     [[nodiscard]] bool WindowDisabled() const { return mWindowDisabled; }
     [[nodiscard]] bool SizeMinimized() const { return mSizeMinimized; }
 
@@ -84,7 +75,6 @@ public:
 
     // When input came last (the idle pause reads it).
     [[nodiscard]] std::uint32_t LastInputTime() const { return mLastInputTime; }
-    void SetLastInputTime(std::uint32_t value) { mLastInputTime = value; }
     // The window's input and state notices in arrival order, acted on between update steps and
     // handed on from there (the widgets, then the screens).
     [[nodiscard]] InputQueue& DeferredInput() { return mDeferredInput; }
@@ -93,7 +83,18 @@ public:
 private:
     // Only the application changes these, as it runs.
     friend class TuloAppBase;
+    friend class AppDemo;  // replays the recorded window mode
     friend struct testing::AppPartsAccess;
+    void SetMainWindow(platform::WindowHandle window) { mMainWindow.store(window); }
+    void SetPreferredX(std::int32_t value) { mPreferredX = value; }
+    void SetPreferredY(std::int32_t value) { mPreferredY = value; }
+    void SetWindowed(bool value) { mWindowed = value; }
+    void SetFramedWindow(bool value) { mFramedWindow = value; }
+    void SetWindowedImpossible(bool value) { mWindowedImpossible = value; }
+    void SetActive(bool value) { mActive = value; }
+    void SetMinimized(bool value) { mMinimized = value; }
+    void SetMouseInWindow(bool value) { mMouseInWindow = value; }
+    void SetLastInputTime(std::uint32_t value) { mLastInputTime = value; }
     void SetMuteWhenMinimized(bool value) { mMuteWhenMinimized = value; }
     void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
     void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }

@@ -159,13 +159,13 @@ bool CrashWindows::AskForComment(std::u16string& comment)
     Dialog window(nullptr, nullptr, kCommentWindow, true, u"Error Details", kCommentIntro, u"", Dialog::kOkCancel);
     Arrange(mApp, window, 520, 260, u"Continue", u"Abort");
     EditWidget field(kCommentWindow, this);
-    field.mMaxLength = kCommentLimit;
+    field.SetMaxLength(kCommentLimit);
     const Rect area = ContentArea(window);
     window.InsertChild(&field);
     field.SetBounds(area.x, area.y + (area.height - 26) / 2, area.width, 26);
     const int result = mApp.Dialogs().RunPopupDialog(&window, &field);
     window.DetachChild(&field);
-    comment = field.mText;
+    comment = field.Text();
     return result == Dialog::kFirstButton;
 }
 

@@ -224,7 +224,7 @@ void WidgetDemoApp::Build()
     mWebButton->SetBounds(left + 200, 100, 160, 28);
 
     mField = std::make_unique<EditWidget>(kField, mListeners.get());
-    mField->mMaxLength = 24;
+    mField->SetMaxLength(24);
     mField->SetBounds(left, 144, 360, 26);
 
     mListFont = std::make_unique<SysFont>("Arial Unicode MS", 10, false, false, false);
@@ -287,7 +287,7 @@ void WidgetDemoApp::DialogButtonClicked(int dialogId, int buttonId)
         Note("dialog: cancel");
         return;
     }
-    Note("dialog: ok with \"" + platform::utf16_to_utf8(mField->mText) + "\"");
+    Note("dialog: ok with \"" + platform::utf16_to_utf8(mField->Text()) + "\"");
     if (ShowMessageBoxW(u"Close the widget demo?", u"Widget demo", platform::mb_yesno) == platform::id_yes)
         CloseDown();
 }

@@ -37,6 +37,42 @@ EditWidget::EditWidget(int id, EditListener* listener)
 
 EditWidget::~EditWidget() = default;
 
+void EditWidget::SetFont(const Font* font)
+{
+    mFont = font ? font->Clone() : nullptr;
+    Invalidate();
+}
+
+void EditWidget::Select(int anchor, int cursor)
+{
+    mCursor = cursor;
+    mAnchor = anchor < 0 ? -1 : anchor;
+    KeepInsideText();
+    KeepCursorVisible(false);
+    Invalidate();
+}
+
+void EditWidget::KeepInsideText()
+{
+    const int length = static_cast<int>(mText.size());
+    mCursor = std::clamp(mCursor, 0, length);
+    if (mAnchor != -1)
+        mAnchor = std::clamp(mAnchor, 0, length);
+    mFirstVisible = std::clamp(mFirstVisible, 0, std::max(length - 1, 0));
+}
+
+void EditWidget::SetMaskChar(char16_t ch)
+{
+    mMaskChar = ch;
+    Invalidate();
+}
+
+void EditWidget::SetShowSelectionAlways(bool on)
+{
+    mShowSelectionAlways = on;
+    Invalidate();
+}
+
 void EditWidget::ClearLimitFonts() { mLimitFonts.clear(); }
 
 void EditWidget::AddLimitFont(Font* font, int maxWidth)
@@ -144,13 +180,14 @@ void EditWidget::TrimToWidthLimits()
     if (mLimitFonts.empty()) {
         if (mFont)
             trim(mFont.get(), mMaxPixelWidth);
-        return;
+    } else {
+        for (LimitFont& limitFont : mLimitFonts) {
+            const int limit = limitFont.maxWidth > 0 ? limitFont.maxWidth : mMaxPixelWidth;
+            if (limit > 0)
+                trim(limitFont.font.get(), limit);
+        }
     }
-    for (LimitFont& limitFont : mLimitFonts) {
-        const int limit = limitFont.maxWidth > 0 ? limitFont.maxWidth : mMaxPixelWidth;
-        if (limit > 0)
-            trim(limitFont.font.get(), limit);
-    }
+    KeepInsideText();
 }
 
 bool EditWidget::IsModifierDown(int key) const

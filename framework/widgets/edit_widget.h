@@ -62,6 +62,8 @@ public:
 
     // The text as drawn: masked when maskChar is set.
     [[nodiscard]] const std::u16string& ShownText();
+    // Drops characters from the end until the text fits the pixel limits; the cursor and the
+    // selection stay inside what is left.
     void TrimToWidthLimits();
     void ClearLimitFonts();
     // maxWidth <= 0: the font is measured against maxPixelWidth.
@@ -69,7 +71,35 @@ public:
 
     [[nodiscard]] bool HasSelection() const { return mAnchor != -1 && mAnchor != mCursor; }
     [[nodiscard]] Font* GetFont() const { return mFont.get(); }
+    // A copy of the font (null: none, the default font at the next paint).
+    void SetFont(const Font* font);
 
+    [[nodiscard]] int Id() const { return mId; }
+    [[nodiscard]] EditListener* Listener() const { return mListener; }
+    // The content, the insertion point (0 .. the text's length) and the other end of the
+    // selection (-1: none).
+    [[nodiscard]] const std::u16string& Text() const { return mText; }
+    [[nodiscard]] int Cursor() const { return mCursor; }
+    [[nodiscard]] int Anchor() const { return mAnchor; }
+    // Puts the cursor and the selection's other end (-1: none) inside the text; the view follows
+    // the cursor. The listener is not asked.
+    void Select(int anchor, int cursor);
+    // The index of the first character drawn.
+    [[nodiscard]] int FirstVisible() const { return mFirstVisible; }
+    // The text the next undo brings back.
+    [[nodiscard]] const std::u16string& UndoText() const { return mUndoText; }
+
+    // The owner's limits, applied to the next edit: characters (-1: none) and pixels (above 0).
+    [[nodiscard]] int MaxLength() const { return mMaxLength; }
+    void SetMaxLength(int count) { mMaxLength = count; }
+    [[nodiscard]] int MaxPixelWidth() const { return mMaxPixelWidth; }
+    void SetMaxPixelWidth(int width) { mMaxPixelWidth = width; }
+    // Every character shown as this one (0: the text itself), as for a password.
+    void SetMaskChar(char16_t ch);
+    // The caret and the selection are drawn without focus too.
+    void SetShowSelectionAlways(bool on);
+
+private:
     struct LimitFont {
         std::unique_ptr<Font> font;
         int maxWidth = -1;
@@ -97,11 +127,12 @@ public:
     int mUndoAnchor = 0;
     int mLastEditPos = 0;
 
-private:
     [[nodiscard]] int Width(const std::u16string& s, int from, int to);
     [[nodiscard]] bool IsModifierDown(int key) const;
     [[nodiscard]] bool Typable(char16_t c);
     void DeleteSelection();
+    // After the text was shortened: the cursor, the selection and the view stay inside it.
+    void KeepInsideText();
 };
 
 }  // namespace Tulo

@@ -34,6 +34,12 @@ void Slider::SetFraction(double fraction)
     InvalidateFully();
 }
 
+void Slider::SetHorizontal(bool horizontal)
+{
+    mHorizontal = horizontal;
+    InvalidateFully();
+}
+
 Point Slider::ThumbPlace() const
 {
     const int tw = mThumbImage ? mThumbImage->GetWidth() : 0;

@@ -29,10 +29,21 @@ public:
 
     // Clamped to 0..1 (anything not >= 0 becomes 0); the listener is not told.
     virtual void SetFraction(double fraction);
-
+    // The value, always 0..1; the thumb stands at it.
+    [[nodiscard]] double Fraction() const { return mFraction; }
     // Top-left corner of the thumb.
     [[nodiscard]] Point ThumbPlace() const;
+    // The thumb is held (pressed and not yet let go).
+    [[nodiscard]] bool Dragging() const { return mDragging; }
+    // Across (true, as made) or up and down.
+    void SetHorizontal(bool horizontal);
 
+    [[nodiscard]] int Id() const { return mId; }
+    [[nodiscard]] SliderListener* Listener() const { return mListener; }
+    [[nodiscard]] Image* TrackImage() const { return mTrackImage; }
+    [[nodiscard]] Image* ThumbImage() const { return mThumbImage; }
+
+private:
     SliderListener* mListener;
     double mFraction = 0.0;
     int mId;
@@ -43,7 +54,6 @@ public:
     int mGrabOffsetY = 0;
     bool mHorizontal = true;
 
-private:
     [[nodiscard]] bool OverThumb(int x, int y) const;
 };
 

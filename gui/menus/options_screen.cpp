@@ -127,7 +127,7 @@ void OptionsScreen::on_sound_changed(int percent)
     // The sample sounds at the new volume once the thumb is let go, not at every step of a drag.
     std::string sound;
     corvel::Skin* skin = corvel::Skin::instance();
-    if (!m_sound->mDragging && skin && skin->try_string_value(options_path("/measuring-sound"), "path", sound))
+    if (!m_sound->Dragging() && skin && skin->try_string_value(options_path("/measuring-sound"), "path", sound))
         if (GameApplication* app = game_app(screen_system()))
             app->play_sound_variant(sound);
     m_settings.apply();

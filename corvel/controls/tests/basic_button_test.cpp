@@ -6,6 +6,7 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "framework/widgets/widget_manager.h"
 
@@ -272,10 +273,10 @@ struct ButtonSounds : ::testing::Test {
 
     ButtonSounds()
     {
-        app.SoundLevels().SetSoundManager(std::move(rig.manager));
+        Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), std::move(rig.manager));
         set_effects_volume(&app.SoundLevels(), 100);
     }
-    ~ButtonSounds() override { app.SoundLevels().SetSoundManager(nullptr); }
+    ~ButtonSounds() override { Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr); }
     void write_tone(const std::string& name, std::int16_t level)
     {
         using namespace Tulo::testing;

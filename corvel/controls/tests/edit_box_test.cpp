@@ -128,18 +128,18 @@ TEST_F(EditBoxSkin, DerivedFiltersDecide)
 TEST_F(EditBoxSkin, IdsKeepCountingAndGoneBoxesRefuseEverything)
 {
     auto first = std::make_unique<EditBox>(&manager);
-    const int id = first->mId;
-    Tulo::EditListener* shared = first->mListener;
+    const int id = first->Id();
+    Tulo::EditListener* shared = first->Listener();
     first.reset();
     EXPECT_EQ(manager.Children().size(), 0u);  // it left its parent
     EditBox next(&manager);
-    EXPECT_EQ(next.mId, id + 1);
-    EXPECT_EQ(next.mListener, shared);
+    EXPECT_EQ(next.Id(), id + 1);
+    EXPECT_EQ(next.Listener(), shared);
     EXPECT_FALSE(shared->FilterChar(id, u'a'));
     EXPECT_FALSE(shared->FilterKey(id, 65));
     EXPECT_FALSE(shared->FilterText(id, u"a"));
     shared->OnReturnPressed(id, u"a");  // nothing
-    EXPECT_TRUE(shared->FilterChar(next.mId, u'a'));
+    EXPECT_TRUE(shared->FilterChar(next.Id(), u'a'));
 }
 
 TEST_F(EditBoxSkin, LimitsAndFonts)

@@ -38,24 +38,24 @@ struct SlidebarSkin : ::testing::Test {
 TEST_F(SlidebarSkin, StyledFromTheSkin)
 {
     Slidebar slider(&manager, "menu/volume");
-    EXPECT_EQ(slider.mTrackImage, track);
-    EXPECT_EQ(slider.mThumbImage, thumb);
+    EXPECT_EQ(slider.TrackImage(), track);
+    EXPECT_EQ(slider.ThumbImage(), thumb);
     EXPECT_EQ(slider.GetBounds(), (Tulo::Rect{10, 20, 120, 10}));
     EXPECT_EQ(slider.Parent(), &manager);
     Slidebar bare(&manager, "menu/bare");
-    EXPECT_EQ(bare.mTrackImage, nullptr);  // no track: none drawn
+    EXPECT_EQ(bare.TrackImage(), nullptr);  // no track: none drawn
 }
 
 TEST_F(SlidebarSkin, IdsAreNeverReusedAndAMissingThumbTakesNone)
 {
     auto first = std::make_unique<Slidebar>(&manager, "menu/volume");
-    const int n = first->mId;
+    const int n = first->Id();
     Slidebar second(&manager, "menu/volume");
-    EXPECT_EQ(second.mId, n + 1);
+    EXPECT_EQ(second.Id(), n + 1);
     first.reset();
     EXPECT_THROW(Slidebar(&manager, "menu/broken"), std::runtime_error);
     Slidebar third(&manager, "menu/volume");
-    EXPECT_EQ(third.mId, n + 2);
+    EXPECT_EQ(third.Id(), n + 2);
     EXPECT_EQ(manager.Children().size(), 2u);
 }
 
@@ -70,7 +70,7 @@ TEST_F(SlidebarSkin, FractionsBecomeWholePercentages)
     } cases[] = {{0.999, 99}, {1.0, 100}, {0.5, 50}, {0.0, 0}, {0.29, 29}, {0.57, 57}, {0.014, 1}};
     for (const auto& c : cases) {
         reported.clear();
-        slider.mListener->OnSliderMoved(slider.mId, c.fraction);  // the shared listener
+        slider.Listener()->OnSliderMoved(slider.Id(), c.fraction);  // the shared listener
         EXPECT_EQ(reported, std::vector<int>{c.percent}) << c.fraction;
         slider.set_fraction(static_cast<float>(c.fraction));
         slider.set_percent(c.percent);
@@ -78,12 +78,12 @@ TEST_F(SlidebarSkin, FractionsBecomeWholePercentages)
     }
     reported.clear();
     slider.set_percent(150);
-    EXPECT_EQ(slider.mFraction, 1.0);
+    EXPECT_EQ(slider.Fraction(), 1.0);
     EXPECT_EQ(slider.percent(), 100);
     slider.set_fraction(-2.0f);
     EXPECT_EQ(slider.percent(), 0);
     EXPECT_TRUE(reported.empty());  // moved from code: no report
-    slider.mListener->OnSliderMoved(slider.mId + 1000, 0.5);  // nobody's id
+    slider.Listener()->OnSliderMoved(slider.Id() + 1000, 0.5);  // nobody's id
     EXPECT_TRUE(reported.empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(SlidebarSkin, DraggingTheThumbReportsAsItGoes)
     EXPECT_EQ(slider.percent(), 50);
 
     Slidebar silent(&manager, "menu/bare");  // without a callback: drags are taken quietly
-    silent.mListener->OnSliderMoved(silent.mId, 0.3);
+    silent.Listener()->OnSliderMoved(silent.Id(), 0.3);
     EXPECT_EQ(silent.percent(), 0);
 }
 

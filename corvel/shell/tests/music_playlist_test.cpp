@@ -4,6 +4,7 @@
 
 #include "framework/sound/music_interface.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "platform/testing/temp_dir.h"
 
@@ -52,11 +53,11 @@ protected:
     MusicPlaylistTest()
     {
         // The headless audio with a window to play for is a sound output that is ready.
-        app.Window().SetMainWindow(host.windows.create_window({.title = u"music", .visible = true}));
+        Tulo::testing::AppPartsAccess::SetMainWindow(app.Window(), host.windows.create_window({.title = u"music", .visible = true}));
         app.SoundLevels().StartSound();
         auto fake = std::make_unique<FakeMusic>();
         music = fake.get();
-        app.SoundLevels().SetMusicInterface(std::move(fake));
+        Tulo::testing::AppPartsAccess::SetMusicInterface(app.SoundLevels(), std::move(fake));
     }
     // Ends the track that plays now, then runs one update.
     void end_current_track()
@@ -162,7 +163,7 @@ TEST_F(MusicPlaylistTest, AfterAWholeRoundOfFailedTracksTheListIsSilentUntilAnot
 
 TEST_F(MusicPlaylistTest, WithoutASoundOutputNothingStarts)
 {
-    app.SoundLevels().SetSoundManager(nullptr);
+    Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr);
     ASSERT_TRUE(list.load(dir.write("list.txt", "a.ogg\n").string()));
     list.play();
     EXPECT_TRUE(music->loads.empty());

@@ -2,6 +2,7 @@
 
 #include "framework/sound/dsound_manager.h"
 #include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ struct SoundService : ::testing::Test {
     Tulo::testing::TestApp app{rig.headless};
     SoundLevels* levels = &app.SoundLevels();
 
-    SoundService() { app.SoundLevels().SetSoundManager(std::move(rig.manager)); }
-    ~SoundService() override { app.SoundLevels().SetSoundManager(nullptr); }
+    SoundService() { Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), std::move(rig.manager)); }
+    ~SoundService() override { Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr); }
     // A second of a tone, written as the name + ".wav"; the path without extension.
     std::string tone(const std::string& name)
     {
@@ -67,19 +68,19 @@ TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
     const std::string path = tone("long");
     const int old_handle = play_sound(levels, path, true);
     ASSERT_NE(old_handle, no_sound_handle());
-    app.SoundLevels().SetSoundManager(nullptr);  // takes its playing instances with it
+    Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr);  // takes its playing instances with it
     EXPECT_FALSE(is_sound_playing(levels, old_handle));
     EXPECT_EQ(play_sound(levels, path, false), no_sound_handle());  // no manager: nothing plays
 
     Tulo::testing::SoundRig second_rig;
-    app.SoundLevels().SetSoundManager(std::move(second_rig.manager));
+    Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), std::move(second_rig.manager));
     const int handle = play_sound(levels, path, false);  // purges nothing of the old manager
     ASSERT_NE(handle, no_sound_handle());
     EXPECT_TRUE(is_sound_playing(levels, handle));
     stop_sound(levels, old_handle);  // forgotten: nothing happens
     EXPECT_TRUE(is_sound_playing(levels, handle));
     stop_sound(levels, handle);
-    app.SoundLevels().SetSoundManager(nullptr);
+    Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr);
 }
 
 TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)

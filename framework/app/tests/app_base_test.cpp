@@ -27,7 +27,7 @@ TEST(AppBase, DescribesTheRun)
     Tulo::testing::TestApp app(headless);
     app.Product().mProductName = "Kovra";
     app.Product().mProductVersion = "1.2";
-    app.RunState().SetMainThreadId(0xABC);
+    Tulo::testing::AppPartsAccess::SetMainThreadId(app.RunState(), 0xABC);
     headless.clock.advance(3725 * 1000);
     EXPECT_EQ(app.DescribeRun(),
               "Product: Kovra\r\nVersion: 1.2\r\nTime Loaded: 01:02:05\r\nFullscreen: No\r\nPrimary ThreadId: ABC\r\n");
@@ -45,7 +45,7 @@ TEST(AppBase, LoadingFraction)
     Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 9);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
     Tulo::testing::AppPartsAccess::SetLoadingStepsDone(app.Loading(), 0);
-    app.Loading().SetLoaded(true);
+    Tulo::testing::AppPartsAccess::SetLoaded(app.Loading(), true);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
 }
 

@@ -30,14 +30,14 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     {
         TestApp app(headless);
         app.Product().mRegistryKey = "Kovra\\Test";
-        app.SoundLevels().SetMusicVolume(0.857);
-        app.SoundLevels().SetSfxVolume(0.3);
-        app.SoundLevels().SetMuteCount(1);
-        app.Window().SetWindowed(false);
-        app.Window().SetPreferredX(-20);
-        app.Window().SetPreferredY(300);
-        app.DisplayModes().SetCustomCursorsEnabled(false);
-        app.Timing().SetWaitForVSync(true);
+        Tulo::testing::AppPartsAccess::SetMusicVolume(app.SoundLevels(), 0.857);
+        Tulo::testing::AppPartsAccess::SetSfxVolume(app.SoundLevels(), 0.3);
+        Tulo::testing::AppPartsAccess::SetMuteCount(app.SoundLevels(), 1);
+        Tulo::testing::AppPartsAccess::SetWindowed(app.Window(), false);
+        Tulo::testing::AppPartsAccess::SetPreferredX(app.Window(), -20);
+        Tulo::testing::AppPartsAccess::SetPreferredY(app.Window(), 300);
+        Tulo::testing::AppPartsAccess::SetCustomCursorsEnabled(app.DisplayModes(), false);
+        Tulo::testing::AppPartsAccess::SetWaitForVSync(app.Timing(), true);
         app.SaveSettings();
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
@@ -62,7 +62,7 @@ TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
     EXPECT_EQ(read_int(app, "InProgress"), 1);
     app.SaveSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);
-    app.RunState().SetScreenSaverMode(true);
+    Tulo::testing::AppPartsAccess::SetScreenSaverMode(app.RunState(), true);
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);  // a screen saver leaves it alone
 }
@@ -86,7 +86,7 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     for (const auto& c : cases) {
         TestApp app(headless);
         app.Product().mRegistryKey = "Kovra\\Test";
-        app.SoundLevels().SetMuteCount(c.mutes);
+        Tulo::testing::AppPartsAccess::SetMuteCount(app.SoundLevels(), c.mutes);
         Tulo::testing::AppPartsAccess::SetAutoMuteCount(app.SoundLevels(), c.automatic);
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;

@@ -1,3 +1,4 @@
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 
 #include "platform/testing/temp_dir.h"
@@ -105,7 +106,7 @@ TEST(CommandLine, NumberedDemosRollOver)
         dir.write("other3.dmo", "another stem");
         platform::HeadlessServices headless;
         Tulo::testing::TestApp app(headless);
-        app.Demo().SetStem((dir / "demo").string());
+        Tulo::testing::AppPartsAccess::SetStem(app.Demo(), (dir / "demo").string());
         app.ApplyCommandLineParam(c.param, c.value);
         EXPECT_EQ(app.Demo().FileName(), app.Demo().Stem() + std::to_string(c.chosen) + ".dmo");
         EXPECT_EQ(app.Demo().RecordingDemo(), std::string(c.param) == "-recnum");

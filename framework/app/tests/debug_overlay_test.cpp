@@ -1,5 +1,6 @@
 #include "framework/app/debug_overlay.h"
 #include "framework/app/idle_pause.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "platform/headless/headless_window_system.h"
 
@@ -64,20 +65,20 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Timing().SetIdlePause(Tulo::IdlePause([] { return Tulo::ScreenSaverSettings{5, true, false, std::nullopt}; }));
+    Tulo::testing::AppPartsAccess::SetIdlePause(app.Timing(), Tulo::IdlePause([] { return Tulo::ScreenSaverSettings{5, true, false, std::nullopt}; }));
     headless.clock.advance(10000);
-    app.Window().SetLastInputTime(0);
+    Tulo::testing::AppPartsAccess::SetLastInputTime(app.Window(), 0);
     EXPECT_FALSE(app.DrawFrame());
     EXPECT_FALSE(app.StepFrame());
     const int updates = app.Timing().UpdateCount();
-    app.Window().SetLastInputTime(app.Now());  // the user is back
+    Tulo::testing::AppPartsAccess::SetLastInputTime(app.Window(), app.Now());  // the user is back
     headless.clock.advance(1001);
     EXPECT_TRUE(app.DrawFrame());
     EXPECT_TRUE(app.StepFrame());
     EXPECT_EQ(app.Timing().UpdateCount(), updates + 1);
 
-    app.Window().SetWindowed(false);  // full screen: never paused
-    app.Window().SetLastInputTime(0);
+    Tulo::testing::AppPartsAccess::SetWindowed(app.Window(), false);  // full screen: never paused
+    Tulo::testing::AppPartsAccess::SetLastInputTime(app.Window(), 0);
     headless.clock.advance(100000);
     EXPECT_TRUE(app.StepFrame());
 }
@@ -88,7 +89,7 @@ TEST(IdlePause, TheApplicationAsksItsWindowSystemAboutTheScreenSaver)
     Tulo::testing::TestApp app(headless);
     // Nothing to ask (headless): the program never pauses, however long the user is away.
     headless.clock.advance(600000);
-    app.Window().SetLastInputTime(0);
+    Tulo::testing::AppPartsAccess::SetLastInputTime(app.Window(), 0);
     (void)app.DrawFrame();
     EXPECT_TRUE(app.StepFrame());
 

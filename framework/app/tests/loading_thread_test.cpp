@@ -182,7 +182,7 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);  // ahead of the clock: every move is drawn at once
     app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
@@ -190,10 +190,10 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     // The moment the cursor thread has read the handle and the main thread destroys the window:
     // the window is gone and its rectangle with it; the screen position is no client position.
     headless.windows.destroy_window(window);
-    app.Window().SetMainWindow(window);
+    Tulo::testing::AppPartsAccess::SetMainWindow(app.Window(), window);
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    app.Window().SetMainWindow(platform::no_window);
+    Tulo::testing::AppPartsAccess::SetMainWindow(app.Window(), platform::no_window);
     app.CloseDown();
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 }
@@ -208,7 +208,7 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     app.MakeMainWindow();
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);  // ahead of the clock: every move is drawn at once
     app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.moves, 1);
@@ -236,23 +236,23 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     app.MakeMainWindow();
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Demo().SetDemoMouseX(5);
-    app.Demo().SetDemoMouseY(7);
-    app.Timing().SetNextDrawTick(1000000);
+    Tulo::testing::AppPartsAccess::SetDemoMouseX(app.Demo(), 5);
+    Tulo::testing::AppPartsAccess::SetDemoMouseY(app.Demo(), 7);
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);
     app.Loading().StartCursorThread();
     for (int round = 0; round < 60; ++round) {
         const int x = 5 + round % 2;
         headless.windows.set_cursor(client.left + x, client.top + 7);
-        app.Demo().SetDemoMouseX(x);
-        app.Demo().SetDemoMouseY(7);
-        app.Demo().SetPlayingDemo(round % 3 == 0);
-        app.Timing().SetRefreshRate(round % 4 == 0 ? 0 : 60);
+        Tulo::testing::AppPartsAccess::SetDemoMouseX(app.Demo(), x);
+        Tulo::testing::AppPartsAccess::SetDemoMouseY(app.Demo(), 7);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), round % 3 == 0);
+        Tulo::testing::AppPartsAccess::SetRefreshRate(app.Timing(), round % 4 == 0 ? 0 : 60);
         app.MakeMainWindow();
         ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().MainWindow()), client);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // A last move the cursor thread must see, however little it ran meanwhile.
-    app.Demo().SetPlayingDemo(false);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), false);
     headless.windows.set_cursor(client.left + 8, client.top + 7);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app.lastX != 8 && std::chrono::steady_clock::now() < end)
@@ -291,7 +291,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
 
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 50, client.top + 40);
-    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: the move is wanted at once
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);  // ahead of the clock: the move is wanted at once
     app.Loading().StartCursorThread();
     const auto stored = [&] {
         const std::lock_guard lock(display.mCritSect);
@@ -313,9 +313,9 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
 {
     platform::HeadlessServices headless;
     auto app = std::make_unique<CursorApp>(headless);
-    app->Demo().SetPlayingDemo(true);
-    app->Demo().SetDemoMouseX(40);
-    app->Timing().SetNextDrawTick(1000);  // ahead of the clock: the cursor moves at once
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app->Demo(), true);
+    Tulo::testing::AppPartsAccess::SetDemoMouseX(app->Demo(), 40);
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app->Timing(), 1000);  // ahead of the clock: the cursor moves at once
     app->Loading().StartCursorThread();
     app->Loading().StartCursorThread();  // once only
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -345,14 +345,14 @@ TEST(CursorThread, EndsWithTheRunLoop)
     platform::HeadlessServices headless;
     OneMoveApp app(headless);
     Tulo::testing::AppPartsAccess::SetStartLoadingThread(app.Loading(), false);
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetDemoMouseX(40);
-    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetDemoMouseX(app.Demo(), 40);
+    Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);  // ahead of the clock: every move is drawn at once
     app.RunLoop();
     ASSERT_EQ(app.moves, 1);
     EXPECT_FALSE(app.RunState().Shutdown());
     EXPECT_FALSE(app.Loading().CursorThreadRunning());
-    app.Demo().SetDemoMouseX(60);
+    Tulo::testing::AppPartsAccess::SetDemoMouseX(app.Demo(), 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1) << "the mouse followed after the loop";
     app.CloseDown();

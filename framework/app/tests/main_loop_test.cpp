@@ -53,7 +53,7 @@ TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
         SCOPED_TRACE(c.name);
         RunningServices headless;
         TestApp app(headless);
-        app.Timing().SetUpdateMultiplier(c.multiplier);
+        Tulo::testing::AppPartsAccess::SetUpdateMultiplier(app.Timing(), c.multiplier);
         app.present_us = c.present_us;
         app.ResetUpdateTimer(false);
         run_for(app, 1000);  // settle
@@ -94,8 +94,8 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         SCOPED_TRACE(c.name);
         RunningServices headless;
         TestApp app(headless);
-        app.Timing().SetUpdateMultiplier(c.multiplier);
-        app.Timing().SetPaused(c.paused);
+        Tulo::testing::AppPartsAccess::SetUpdateMultiplier(app.Timing(), c.multiplier);
+        Tulo::testing::AppPartsAccess::SetPaused(app.Timing(), c.paused);
         app.MakeMainWindow();
         headless.windows.script(Tulo::InputEvent::press(Tulo::InputKind::key_down, 'A'), 5200);
         app.ResetUpdateTimer(false);
@@ -122,15 +122,15 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     RunningServices headless;
     TestApp app(headless);
     app.ResetUpdateTimer(false);
-    app.Timing().SetStepState(Tulo::StepState::update);
-    app.Timing().SetHadUpdate(false);
+    Tulo::testing::AppPartsAccess::SetStepState(app.Timing(), Tulo::StepState::update);
+    Tulo::testing::AppPartsAccess::SetHadUpdate(app.Timing(), false);
     const std::uint32_t t = headless.clock.now_ms();
     EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
     EXPECT_EQ(headless.clock.now_ms(), t);
     // The caller is told how long, once: a pass that found no wait has none to sleep.
     EXPECT_EQ(app.Timing().TakeIdleWait(), 10u);
     EXPECT_EQ(app.Timing().TakeIdleWait(), 0u);
-    app.Timing().SetStepState(Tulo::StepState::update);
+    Tulo::testing::AppPartsAccess::SetStepState(app.Timing(), Tulo::StepState::update);
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);
     EXPECT_EQ(app.Timing().SleepCount(), 1);
@@ -178,8 +178,8 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
     RunningServices headless;
     TestApp app(headless);
     app.Timing().LockUpdatesToRefresh();
-    app.Window().SetFramedWindow(false);
-    app.Timing().SetRefreshRate(100);
+    Tulo::testing::AppPartsAccess::SetFramedWindow(app.Window(), false);
+    Tulo::testing::AppPartsAccess::SetRefreshRate(app.Timing(), 100);
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.
     app.present_us = 5000;
     app.ResetUpdateTimer(false);
@@ -218,11 +218,11 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.RunState().SetMainThreadId(1);  // not this thread
+    Tulo::testing::AppPartsAccess::SetMainThreadId(app.RunState(), 1);  // not this thread
     app.CloseDown();
     EXPECT_TRUE(app.RunState().ShutdownRequested());
     EXPECT_FALSE(app.RunState().Shutdown());
-    app.RunState().SetMainThreadId(0);
+    Tulo::testing::AppPartsAccess::SetMainThreadId(app.RunState(), 0);
     app.StepTimed(true);
     EXPECT_TRUE(app.RunState().Shutdown());
     EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
@@ -238,18 +238,18 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     TestApp app(headless);
     app.MakeMainWindow();
     // A recording whose loading finished at once and whose next record comes at the end.
-    app.Demo().SetRecordingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     app.Demo().Stream().PutBits(0, 4 + 1);
     app.Demo().Stream().PutBits(9, 5);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 20005);
     std::string name = app.Product().mProductName;
     app.Demo().SyncDemoText(name);
-    app.Demo().SetRecordingDemo(false);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), false);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
 
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
     Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20005);
     app.MainWindowInput(Tulo::InputEvent::typed(u'9').to(app.Window().MainWindow()));  // 5 seconds before the end
     app.ResetUpdateTimer(false);

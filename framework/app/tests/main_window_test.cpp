@@ -45,8 +45,8 @@ TEST(MainWindow, FramedWindowIsPlacedInsideTheWorkArea)
         platform::HeadlessServices headless;
         headless.windows.set_work_area({0, 0, 1280, 1024});
         TestApp app(headless);
-        app.Window().SetPreferredX(c.preferred_x);
-        app.Window().SetPreferredY(c.preferred_y);
+        Tulo::testing::AppPartsAccess::SetPreferredX(app.Window(), c.preferred_x);
+        Tulo::testing::AppPartsAccess::SetPreferredY(app.Window(), c.preferred_y);
         app.MakeMainWindow();
         EXPECT_TRUE(app.Window().FramedWindow());
         EXPECT_EQ(headless.windows.window_rect(app.Window().MainWindow()), c.expect);
@@ -57,7 +57,7 @@ TEST(MainWindow, FullScreenWindowCoversTheDrawingArea)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Window().SetWindowed(false);
+    Tulo::testing::AppPartsAccess::SetWindowed(app.Window(), false);
     app.Window().SizeDrawingArea(800, 600);
     app.MakeMainWindow();
     EXPECT_FALSE(app.Window().FramedWindow());
@@ -134,7 +134,7 @@ TEST(MainWindow, InputGoesOneWayTheWidgetsThenTheLayersAbove)
     send(Key(InputKind::key_down, 'K', Tulo::kSystemKey));
     EXPECT_TRUE(app.RunState().DebugKeysOn());
     // While a demo plays, its records stand in for the window's input.
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
     send(Key(InputKind::key_down, 'D'));
     app.GetWidgetManager()->DetachChild(&field);
 
@@ -278,7 +278,7 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
     TestApp app(headless);
     app.MakeMainWindow();
     headless.windows.show_window(app.Window().MainWindow(), platform::ShowCommand::show_normal);
-    app.RunState().SetRunning(true);
+    Tulo::testing::AppPartsAccess::SetRunning(app.RunState(), true);
     const auto client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     const struct {
         int x, y;
@@ -323,7 +323,7 @@ TEST(ScreenSaver, InputEndsTheProgram)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.RunState().SetScreenSaverMode(true);
+        Tulo::testing::AppPartsAccess::SetScreenSaverMode(app.RunState(), true);
         app.MakeMainWindow();
         for (platform::WindowEvent event : c.input) {
             std::visit([&](auto& e) { e.window = app.Window().MainWindow(); }, event);
@@ -358,7 +358,7 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.MakeMainWindow();
-        app.Demo().SetPlayingDemo(true);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
         Tulo::testing::AppPartsAccess::SetLength(app.Demo(), 20000);
         Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 42);
         app.MainWindowInput(InputEvent::typed(static_cast<char16_t>(c.key)).to(app.Window().MainWindow()));

@@ -4,6 +4,7 @@
 // framework's widget demo application runs in this process (`MessageBoxesInProcess`); the game
 // program's boxes are seen through its runs (a headless run prints and logs each one).
 
+#include "framework/testing/app_parts_access.h"
 #include "framework/tools/widget_demo_app.h"
 
 #include "platform/debug_output.h"
@@ -75,10 +76,10 @@ TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BoxRun run;
-        run.app.RunState().SetRunning(c.situation != Situation::before_the_loop);  // as while the loop runs
+        Tulo::testing::AppPartsAccess::SetRunning(run.app.RunState(), c.situation != Situation::before_the_loop);  // as while the loop runs
         if (c.situation == Situation::unattended)
             run.app.RunState().RunUnattended();
-        run.app.Demo().SetPlayingDemo(c.situation == Situation::demo_plays);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(run.app.Demo(), c.situation == Situation::demo_plays);
         const std::uint32_t start = run.host.clock.now_ms();
         // The first click misses the buttons, the second presses "YES".
         run.click_at(5, 5, start + 300);
@@ -91,8 +92,8 @@ TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNo
                                      std::string::npos;
         EXPECT_EQ(said_unanswered, c.situation == Situation::unattended || c.situation == Situation::demo_plays)
             << run.output;
-        run.app.RunState().SetRunning(false);
-        run.app.Demo().SetPlayingDemo(false);
+        Tulo::testing::AppPartsAccess::SetRunning(run.app.RunState(), false);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(run.app.Demo(), false);
     }
 }
 

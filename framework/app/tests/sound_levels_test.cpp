@@ -39,8 +39,8 @@ using SoundLevelsFixture = Tulo::testing::StartUpFixture;
 TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 {
     SoundApp app(headless);
-    app.SoundLevels().SetSfxVolume(0.6);
-    app.SoundLevels().SetMusicVolume(0.3);
+    Tulo::testing::AppPartsAccess::SetSfxVolume(app.SoundLevels(), 0.6);
+    Tulo::testing::AppPartsAccess::SetMusicVolume(app.SoundLevels(), 0.3);
     app.Start();
     ASSERT_NE(app.SoundLevels().GetSoundManager(), nullptr);
     ASSERT_NE(app.SoundLevels().GetMusicInterface(), nullptr);

@@ -169,8 +169,8 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     Tulo::testing::TestApp app(headless);
     app.Product().mProductName = "Game";
     app.Product().mProductVersion = "1.0";
-    app.Demo().SetRecordingDemo(true);
-    app.Demo().SetFileName((dir / "run.dmo").string());
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), (dir / "run.dmo").string());
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 7);
     std::ofstream(dir / "game.map") << " 0001:00000000       _main                      00401000 f   main.obj\n";
 

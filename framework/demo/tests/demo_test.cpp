@@ -87,7 +87,7 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().SetRecordingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 40);
     Send(app, Key(Tulo::InputKind::key_down, 'A'));
 
@@ -115,10 +115,10 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Demo().SetRecordingDemo(true);
-        app.Demo().SetDemoMouseX(100);
-        app.Demo().SetDemoMouseY(100);
-        app.Window().SetMouseInWindow(true);
+        Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
+        Tulo::testing::AppPartsAccess::SetDemoMouseX(app.Demo(), 100);
+        Tulo::testing::AppPartsAccess::SetDemoMouseY(app.Demo(), 100);
+        Tulo::testing::AppPartsAccess::SetMouseInWindow(app.Window(), true);
         Send(app, Pointer(Tulo::InputKind::mouse_move, 100 + c.x, 100 + c.y));
         Tulo::Buffer& b = app.Demo().Stream();
         b.RewindRead();
@@ -205,8 +205,8 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
         InputLogApp app(headless);
         app.Product().mRegistryKey = "Tester\\Demo";
         app.Product().mProductVersion = "1.2.3";
-        app.Demo().SetRecordingDemo(true);
-        app.Demo().SetFileName(demo);
+        Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
         app.Product().mRandomSeed = 0xC0FFEE;
         Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "start", 0);
         Tulo::testing::AppPartsAccess::SetMarker(app.Demo(), "keys", 20);
@@ -227,8 +227,8 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     InputLogApp app(headless);
     app.Product().mRegistryKey = "Tester\\Demo";
     app.Product().mProductVersion = "1.2.3";
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetFileName(demo);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
     std::string error;
     ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
     EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
@@ -249,8 +249,8 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().mRegistryKey = "Tester\\Demo";
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetStopped(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetStopped(app.Demo(), true);
     bool flag = true;
     app.Demo().SyncDemoFlag(flag);
     EXPECT_TRUE(flag);  // left as it was
@@ -280,7 +280,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     b.PutBytes("abcdef", 6);
     header(Tulo::kDemoRegistryWrite);
     b.PutBits(0, 1);
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
 
     char small[4] = {};
     std::uint32_t type = 0, length = sizeof small;
@@ -306,7 +306,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     b.PutInt32(platform::reg_dword);
     b.PutInt32(0xFFFFFFFFu);
     b.PutBits(0x5, 3);  // three bits: no byte
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
     std::int32_t value = 0;
     EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
 }
@@ -342,10 +342,10 @@ TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
             b.PutBits(Tulo::kDemoRegistryWrite, 5);
             b.PutBits(1, 1);
         }
-        app.Demo().SetPlayingDemo(true);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
         Tulo::testing::AppPartsAccess::SetLength(app.Demo(), kLength);
         Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), c.askedAt);
-        app.RunState().SetShutdown(c.closing);
+        Tulo::testing::AppPartsAccess::SetShutdown(app.RunState(), c.closing);
         std::vector<bool> results;
         for (std::size_t i = 0; i < c.results.size(); ++i)
             results.push_back(app.Settings().WriteRegInt("Level", 1));
@@ -457,7 +457,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.Product().mProductVersion = "1.0";
-        app.Demo().SetFileName(path.string());
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), path.string());
         std::string error;
         EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
         EXPECT_EQ(error, c.error);
@@ -465,7 +465,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
 
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().SetFileName((dir / "absent.dmo").string());
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), (dir / "absent.dmo").string());
     std::string error;
     EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
     EXPECT_EQ(error, "Demo file not found: " + app.Demo().FileName());
@@ -473,7 +473,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     std::filesystem::create_directory(dir / "folder.dmo");
     ASSERT_EQ(::mkfifo((dir / "pipe.dmo").c_str(), 0600), 0);
     for (const auto& [name, what] : {std::pair{"folder.dmo", "a folder"}, std::pair{"pipe.dmo", "a named pipe"}}) {
-        app.Demo().SetFileName((dir / name).string());
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), (dir / name).string());
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
         EXPECT_EQ(error, "Demo file cannot be read: " + app.Demo().FileName() + ": " + what + " stands there, not a file");
     }
@@ -481,7 +481,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
     WriteBytes(path, DemoFileBuilder{}.Bytes());
     std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
-    app.Demo().SetFileName(path.string());
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), path.string());
     rusage before{};
     rusage after{};
     getrusage(RUSAGE_SELF, &before);
@@ -539,7 +539,7 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.Product().mProductVersion = "1.0";
-        app.Demo().SetFileName(path.string());
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), path.string());
         std::string error;
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
         EXPECT_EQ(error.rfind("Invalid demo file. " + path.string() + ": ", 0), 0u) << error;
@@ -604,7 +604,7 @@ TEST(DemoFile, ATurnedBitIsRefusedWhereverTheFileCanTell)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().mProductVersion = b.product;
-    app.Demo().SetFileName(path.string());
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), path.string());
     WriteBytes(path, whole);
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr)) << "the demo as built";
 
@@ -648,7 +648,7 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().mProductVersion = "1.0";
-    app.Demo().SetFileName((dir / "m.dmo").string());
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), (dir / "m.dmo").string());
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
     EXPECT_EQ(app.Product().mRandomSeed, 77u);
@@ -659,7 +659,7 @@ TEST(DemoFile, NothingIsWrittenUnlessRecording)
     const platform::testing::TempDir dir;
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().SetFileName((dir / "x.dmo").string());
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), (dir / "x.dmo").string());
     app.Demo().SaveDemoFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
 }
@@ -719,9 +719,9 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         platform::HeadlessServices headless;
         headless.clock.advance(123456);
         DemoStartApp app(headless);
-        app.Demo().SetRecordingDemo(true);
-        app.Demo().SetFileName(demo);
-        app.Timing().SetRefreshRate(75);
+        Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
+        Tulo::testing::AppPartsAccess::SetRefreshRate(app.Timing(), 75);
         app.Initialise();
         recordedSeed = app.Product().mRandomSeed;
         for (int i = 0; i < 5; ++i)
@@ -730,8 +730,8 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     platform::HeadlessServices headless;
     headless.clock.advance(999);  // another tick count at start
     DemoStartApp app(headless);
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetFileName(demo);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
     app.Initialise();
     EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
     std::vector<int> draws;
@@ -755,8 +755,8 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
     {
         platform::HeadlessServices headless;
         DemoStartApp app(headless);
-        app.Demo().SetRecordingDemo(true);
-        app.Demo().SetFileName(demo);
+        Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
+        Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
         WriteBytes(demo + ".tmp", {1, 2, 3});  // left by a run killed while saving its demo
         app.Initialise();
         EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
@@ -771,8 +771,8 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
 
     platform::HeadlessServices headless;
     DemoStartApp app(headless);
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetFileName(demo);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetFileName(app.Demo(), demo);
     app.Initialise();
     EXPECT_EQ(app.Demo().Length(), 23);
     for (int pass = 0; pass < 100 && !app.Demo().DemoPlaybackOver(); ++pass) {
@@ -814,10 +814,10 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
-    app.Demo().SetPlayingDemo(true);
-    app.Demo().SetLoadingDone(true);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
+    Tulo::testing::AppPartsAccess::SetLoadingDone(app.Demo(), true);
     Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 1000000);
-    app.Demo().SetJumpTarget(app.Timing().UpdateCount() + 5);
+    Tulo::testing::AppPartsAccess::SetJumpTarget(app.Demo(), app.Timing().UpdateCount() + 5);
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
     EXPECT_TRUE(std::all_of(app.mutedAtUpdate.begin(), app.mutedAtUpdate.begin() + 5, [](bool m) { return m; }));
@@ -846,17 +846,17 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().SetRecordingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
     PutLongRecord(app, Tulo::kDemoMinimized, true);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 1);
     PutLongRecord(app, Tulo::kDemoMinimized, false);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 2);
     PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
-    app.Demo().SetRecordingDemo(false);
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), false);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
     app.Demo().Stream().RewindRead();
     Tulo::testing::AppPartsAccess::SetLastRecordUpdate(app.Demo(), 0);
-    app.Dialogs().SetOpeningWebPage(true);
+    Tulo::testing::AppPartsAccess::SetOpeningWebPage(app.Dialogs(), true);
     Tulo::testing::AppPartsAccess::SetWebPageURL(app.Dialogs(), "https://example.org/");
 
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);

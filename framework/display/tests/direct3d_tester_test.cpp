@@ -152,7 +152,7 @@ TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
 TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
 {
     Tulo::testing::AppPartsAccess::SetAuto3D(app, false);
-    app.DisplayModes().SetTest3D(false);
+    Tulo::testing::AppPartsAccess::SetTest3D(app.DisplayModes(), false);
     DDInterface d{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
     EXPECT_EQ(d.mTester, nullptr);

@@ -82,7 +82,7 @@ TEST_F(DisplayFixture, RefreshRateIsClampedAndMarksBrokenSync)
     };
     const Case cases[] = {{75, 75, 13, false}, {0, 60, 16, true}, {50, 60, 16, true}, {120, 100, 10, true}, {100, 100, 10, false}};
     for (const auto& c : cases) {
-        app.Timing().SetVSyncBroken(false);
+        Tulo::testing::AppPartsAccess::SetVSyncBroken(app.Timing(), false);
         device.set_refresh_rate(c.reported);
         ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
         EXPECT_EQ(display.mRefreshRate, c.rate) << c.reported;
@@ -203,7 +203,7 @@ TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
 
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
 {
-    app.Timing().SetWaitForVSync(true);
+    Tulo::testing::AppPartsAccess::SetWaitForVSync(app.Timing(), true);
     Tulo::testing::AppPartsAccess::SetSoftVSyncWait(app.Timing(), false);
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
     PaintPattern(*display.GetFrameSurface());

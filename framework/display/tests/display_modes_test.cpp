@@ -67,7 +67,7 @@ TEST_F(DisplayModes, SwitchingModes)
     app.DisplayModes().SwitchScreenWindowed(false);
     EXPECT_FALSE(app.Window().Windowed());
     EXPECT_FALSE(app.DisplayModes().Display()->mWindowed);
-    app.Window().SetWindowedImpossible(true);
+    Tulo::testing::AppPartsAccess::SetWindowedImpossible(app.Window(), true);
     app.DisplayModes().SwitchScreenWindowed(true);
     EXPECT_FALSE(app.Window().Windowed());
 }
@@ -75,7 +75,7 @@ TEST_F(DisplayModes, SwitchingModes)
 TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 {
     displayServices->device3D.reset();
-    app.DisplayModes().SetDisplay(nullptr);
+    Tulo::testing::AppPartsAccess::SetDisplay(app.DisplayModes(), nullptr);
     app.MakeMainWindow();
     app.DisplayModes().SetDisplay3D(true, true);
     EXPECT_FALSE(app.IsDisplay3D());
@@ -85,14 +85,14 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
-    app.Window().SetActive(true);
+    Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
     app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
-    app.Window().SetMinimized(true);
+    Tulo::testing::AppPartsAccess::SetMinimized(app.Window(), true);
     const int inits = app.DisplayModes().Display()->mInitCount;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits);  // no attempt while minimised
 
-    app.Window().SetMinimized(false);
+    Tulo::testing::AppPartsAccess::SetMinimized(app.Window(), false);
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
@@ -101,7 +101,7 @@ TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 
 TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
-    app.Window().SetActive(false);
+    Tulo::testing::AppPartsAccess::SetActive(app.Window(), false);
     host.clock.advance(5000);
     const int inits = app.DisplayModes().Display()->mInitCount;
     app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
@@ -118,7 +118,7 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
-    app.Window().SetActive(true);
+    Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
     host.windows.set_screen({0, 0, 160, 200});
     app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
@@ -166,7 +166,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"system-memory drawing", [&] { app.DisplayModes().SetDisplayOption(false); }, false},
         {"lost display recovered",
          [&] {
-             app.Window().SetActive(true);
+             Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
              app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
              EXPECT_FALSE(Present());
          },
@@ -199,14 +199,14 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     Tulo::MemoryImage arrowImage(nullptr);
     std::vector<std::uint32_t> bits(16, 0xFFFFFFFF);
     arrowImage.AssignBits(bits.data(), 4, 4, true);
-    app.DisplayModes().SetCursorImage(12, &arrowImage);
-    app.DisplayModes().SetCursorImage(3, &arrowImage);
+    Tulo::testing::AppPartsAccess::SetCursorImage(app.DisplayModes(), 12, &arrowImage);
+    Tulo::testing::AppPartsAccess::SetCursorImage(app.DisplayModes(), 3, &arrowImage);
 
-    app.Window().SetMouseInWindow(false);
+    Tulo::testing::AppPartsAccess::SetMouseInWindow(app.Window(), false);
     app.SetCursorKind(1);
     EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
 
-    app.Window().SetMouseInWindow(true);
+    Tulo::testing::AppPartsAccess::SetMouseInWindow(app.Window(), true);
     struct Case {
         int kind;
         bool custom;
@@ -219,8 +219,8 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
         {3, false, SystemCursor::ibeam, false}, {3, true, SystemCursor::no, true},       {40, true, SystemCursor::arrow, false},
     };
     for (const auto& c : cases) {
-        app.DisplayModes().SetCustomCursorsEnabled(c.custom);
-        app.Timing().SetForcePresent(false);
+        Tulo::testing::AppPartsAccess::SetCustomCursorsEnabled(app.DisplayModes(), c.custom);
+        Tulo::testing::AppPartsAccess::SetForcePresent(app.Timing(), false);
         const bool hadSoftware = app.DisplayModes().Display()->mCursorImage != nullptr;
         app.SetCursorKind(c.kind);
         EXPECT_EQ(Cursor(), c.system) << c.kind;
@@ -238,8 +238,8 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     Tulo::testing::AppPartsAccess::SetOverrideCursor(app.DisplayModes(), SystemCursor::size_we);
     app.SetCursorKind(0);
     EXPECT_EQ(Cursor(), SystemCursor::size_we);
-    app.DisplayModes().SetCursorImage(12, nullptr);
-    app.DisplayModes().SetCursorImage(3, nullptr);
+    Tulo::testing::AppPartsAccess::SetCursorImage(app.DisplayModes(), 12, nullptr);
+    Tulo::testing::AppPartsAccess::SetCursorImage(app.DisplayModes(), 3, nullptr);
     app.DisplayModes().Display()->SetCursorImage(nullptr);
 }
 

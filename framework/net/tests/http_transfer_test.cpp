@@ -139,7 +139,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     Tulo::testing::TestApp app(headless);
 
     // Recording: the result change and the body go into the demo.
-    app.Demo().SetRecordingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), true);
     std::uint32_t recordedId = 0;
     {
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
@@ -166,8 +166,8 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     }
 
     // Playback: no thread, and only this transfer's record moves the result.
-    app.Demo().SetRecordingDemo(false);
-    app.Demo().SetPlayingDemo(true);
+    Tulo::testing::AppPartsAccess::SetRecordingDemo(app.Demo(), false);
+    Tulo::testing::AppPartsAccess::SetPlayingDemo(app.Demo(), true);
     Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), 0);
     HTTPTransfer transfer(&app);
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);

@@ -6,6 +6,7 @@
 
 #include "framework/display/display_interface.h"
 #include "framework/surface/dd_image.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
@@ -39,7 +40,7 @@ public:
     {
         app.Window().SizeDrawingArea(width, height);
         device.set_desktop_format(format);
-        app.Window().SetMainWindow(host.windows.create_window(
+        Tulo::testing::AppPartsAccess::SetMainWindow(app.Window(), host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true}));
         window = app.Window().MainWindow();
         const int result = app.DisplayModes().InitDisplay();
@@ -103,7 +104,7 @@ public:
     platform::SoftwareDirect3DDevice device3D;
     TestApp app{host};  // the host of every image, the display's own included
     DDInterface& display = [this]() -> DDInterface& {
-        app.DisplayModes().SetDisplay(std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
+        Tulo::testing::AppPartsAccess::SetDisplay(app.DisplayModes(), std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
         return *app.DisplayModes().Display();
     }();
     platform::WindowHandle window = platform::no_window;

@@ -18,6 +18,7 @@ using Tulo::EditWidget;
 
 constexpr int kShift = platform::vk_shift, kControl = platform::vk_control, kBackspace = platform::vk_back;
 constexpr int kLeft = platform::vk_left, kRight = platform::vk_right;
+constexpr int kHome = platform::vk_home, kDelete = platform::vk_delete;
 constexpr char16_t kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26;
 
 // A left click at the button's centre, as the pointer gives it: moved there, pressed, released.
@@ -83,59 +84,57 @@ struct Edit : ::testing::Test {
 TEST_F(Edit, TypingIsOneUndoStepAndUndoSwapsBack)
 {
     Type(u"abc");
-    EXPECT_EQ(field.mText, u"abc");
+    EXPECT_EQ(field.Text(), u"abc");
     Control(kUndo);
-    EXPECT_EQ(field.mText, u"");
+    EXPECT_EQ(field.Text(), u"");
     Control(kUndo);
-    EXPECT_EQ(field.mText, u"abc");
-    // Backspace at the start changes nothing and keeps the undo state.
-    field.mCursor = 0;
-    field.mUndoText = u"kept";
+    EXPECT_EQ(field.Text(), u"abc");
+    // Backspace at the start changes nothing and keeps the undo state (the empty text the
+    // second undo left there).
+    field.Select(-1, 0);
     Key(kBackspace);
-    EXPECT_EQ(field.mText, u"abc");
-    EXPECT_EQ(field.mUndoText, u"kept");
+    EXPECT_EQ(field.Text(), u"abc");
+    EXPECT_EQ(field.UndoText(), u"");
 }
 
 TEST_F(Edit, CopyAndCutTakeTheSelection)
 {
-    field.mText = u"hello world";
-    field.mCursor = 8;
-    field.mAnchor = 2;
+    field.SetContent(u"hello world", true);
+    field.Select(2, 8);
     Control(kCopy);
     EXPECT_EQ(Clipboard(), "llo wo");
-    EXPECT_EQ(field.mAnchor, 2);
+    EXPECT_EQ(field.Anchor(), 2);
     Control(kCut);
     EXPECT_EQ(Clipboard(), "llo wo");
-    EXPECT_EQ(field.mText, u"herld");
-    EXPECT_EQ(field.mCursor, 2);
+    EXPECT_EQ(field.Text(), u"herld");
+    EXPECT_EQ(field.Cursor(), 2);
     // A masked field copies what it shows.
-    field.mMaskChar = u'*';
-    field.mAnchor = 0;
-    field.mCursor = 3;
+    field.SetMaskChar(u'*');
+    field.Select(0, 3);
     Control(kCopy);
     EXPECT_EQ(Clipboard(), "***");
 }
 
 TEST_F(Edit, ArrowsSelectAndWordJumpsFollowWords)
 {
-    field.mText = u"abc def";
-    field.mCursor = 0;
+    field.SetContent(u"abc def", true);
+    field.Select(-1, 0);
     for (int i = 0; i < 3; ++i)
         Key(kRight, {kShift});
-    EXPECT_EQ(field.mAnchor, 0);
-    EXPECT_EQ(field.mCursor, 3);
+    EXPECT_EQ(field.Anchor(), 0);
+    EXPECT_EQ(field.Cursor(), 3);
     Key(kLeft);
-    EXPECT_EQ(field.mCursor, 0);
-    EXPECT_EQ(field.mAnchor, -1);
+    EXPECT_EQ(field.Cursor(), 0);
+    EXPECT_EQ(field.Anchor(), -1);
     const struct {
         int key;
         int from;
         int to;
     } jumps[] = {{kRight, 0, 4}, {kRight, 4, 7}, {kLeft, 7, 4}, {kLeft, 4, 0}};
     for (const auto& j : jumps) {
-        field.mCursor = j.from;
+        field.Select(-1, j.from);
         Key(j.key, {kControl});
-        EXPECT_EQ(field.mCursor, j.to) << j.key << " from " << j.from;
+        EXPECT_EQ(field.Cursor(), j.to) << j.key << " from " << j.from;
     }
 }
 
@@ -143,56 +142,89 @@ TEST_F(Edit, PasteStopsAtTheLineEndAndKeepsTheLimit)
 {
     headless.windows.set_clipboard_text("one\ntwo");
     Control(kPaste);
-    EXPECT_EQ(field.mText, u"one");
+    EXPECT_EQ(field.Text(), u"one");
     field.SetContent(u"", true);
-    field.mMaxLength = 5;
+    field.SetMaxLength(5);
     headless.windows.set_clipboard_text("abcdefgh");
     Control(kPaste);
-    EXPECT_EQ(field.mText, u"abcde");
-    EXPECT_EQ(field.mCursor, 5);
+    EXPECT_EQ(field.Text(), u"abcde");
+    EXPECT_EQ(field.Cursor(), 5);
     // Unicode text survives the clipboard whole.
     field.SetContent(u"", true);
-    field.mMaxLength = -1;
+    field.SetMaxLength(-1);
     headless.windows.set_clipboard_text("\xD0\x96\xD0\xB8");
     Control(kPaste);
-    EXPECT_EQ(field.mText, u"\u0416\u0438");
+    EXPECT_EQ(field.Text(), u"\u0416\u0438");
 }
 
 TEST_F(Edit, SetContentSelectsAllAndARefusedResultChangesNothing)
 {
     field.SetContent(u"name", false);
-    EXPECT_EQ(field.mCursor, 4);
-    EXPECT_EQ(field.mAnchor, 0);
+    EXPECT_EQ(field.Cursor(), 4);
+    EXPECT_EQ(field.Anchor(), 0);
     Type(u"x");
-    EXPECT_EQ(field.mText, u"x");
+    EXPECT_EQ(field.Text(), u"x");
 
-    field.mUndoText = u"before";
+    EXPECT_EQ(field.UndoText(), u"name");
     listener.refused = u"xy";
     Type(u"y");
-    EXPECT_EQ(field.mText, u"x");
-    EXPECT_EQ(field.mCursor, 1);
-    EXPECT_EQ(field.mUndoText, u"before");
+    EXPECT_EQ(field.Text(), u"x");
+    EXPECT_EQ(field.Cursor(), 1);
+    EXPECT_EQ(field.UndoText(), u"name");
 }
 
 TEST_F(Edit, ControlCharactersAndLetterKeyDownsTypeNothing)
 {
     Type(u"a");
     Type(std::u16string{u'\t', u'\r', u'\b', char16_t{0}, char16_t{0x7F}});
-    EXPECT_EQ(field.mText, u"a");
+    EXPECT_EQ(field.Text(), u"a");
     listener.keys.clear();
     for (const int key : {65, 89, 90, 38})
         Key(key);
     EXPECT_EQ(listener.keys, (std::vector<int>{90, 38}));
-    EXPECT_EQ(field.mText, u"a");
+    EXPECT_EQ(field.Text(), u"a");
 }
 
 TEST_F(Edit, APressLeftOfTheViewStaysInTheView)
 {
-    field.mText = std::u16string(40, u'w');
-    field.mFirstVisible = 12;
-    EXPECT_EQ(field.IndexAtPoint(2, 5), 12);
-    field.mFirstVisible = 0;
+    field.SetContent(std::u16string(40, u'w'), false);  // scrolled to show the end
+    ASSERT_GT(field.FirstVisible(), 0);
+    EXPECT_EQ(field.IndexAtPoint(2, 5), field.FirstVisible());
+    field.Select(-1, 0);
+    ASSERT_EQ(field.FirstVisible(), 0);
     EXPECT_EQ(field.IndexAtPoint(2, 5), 0);
+}
+
+TEST_F(Edit, TextCutToAPixelLimitKeepsTheCursorAndSelectionInsideIt)
+{
+    // The owner narrows the field under a cursor at the end, through the field's own font or a
+    // limit font; the next Backspace and Delete edit what is left.
+    const int fits = field.GetFont()->TextWidth(u"hel");
+    const struct {
+        const char* how;
+        bool limitFont;
+    } cases[] = {{"own font", false}, {"limit font", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        field.SetMaxPixelWidth(-1);
+        field.ClearLimitFonts();
+        field.SetContent(u"hello world", false);
+        field.Select(11, 11);
+        if (c.limitFont)
+            field.AddLimitFont(field.GetFont(), fits);
+        else
+            field.SetMaxPixelWidth(fits);
+        field.TrimToWidthLimits();
+        ASSERT_EQ(field.Text(), u"hel");
+        EXPECT_EQ(field.Cursor(), 3);
+        EXPECT_EQ(field.Anchor(), 3);
+        EXPECT_LE(field.FirstVisible(), 2);
+        Key(kBackspace);
+        EXPECT_EQ(field.Text(), u"he");
+        Key(kHome);
+        Key(kDelete);
+        EXPECT_EQ(field.Text(), u"e");
+    }
 }
 
 struct DialogJournal : Tulo::DialogListener {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -233,7 +234,7 @@ TEST_F(SliderFixture, DraggingTheThumbKeepsTheGrabOffset)
     EXPECT_EQ(slider.ThumbPlace().x, 90);
     manager.PointerMoved(100, 5);
     manager.PointerPressed(100, 5, Tulo::kClickLeft);
-    EXPECT_EQ(slider.mGrabOffsetX, 10);
+    EXPECT_TRUE(slider.Dragging());  // held 10 pixels inside the thumb
     manager.PointerMoved(150, 5);
     ASSERT_EQ(journal.fractions.size(), 1u);
     EXPECT_NEAR(journal.fractions[0], 140.0 / 180.0, 1e-9);
@@ -241,24 +242,24 @@ TEST_F(SliderFixture, DraggingTheThumbKeepsTheGrabOffset)
     manager.PointerMoved(400, 5);
     manager.PointerMoved(500, 5);
     EXPECT_EQ(journal.fractions.size(), 2u);
-    EXPECT_EQ(slider.mFraction, 1.0);
+    EXPECT_EQ(slider.Fraction(), 1.0);
     manager.PointerReleased(500, 5, Tulo::kClickLeft);
     EXPECT_EQ(journal.fractions.back(), 1.0);
-    EXPECT_FALSE(slider.mDragging);
+    EXPECT_FALSE(slider.Dragging());
 }
 
 TEST_F(SliderFixture, APressBesideTheThumbJumpsAndReportsOnRelease)
 {
     manager.PointerMoved(50, 5);
     manager.PointerPressed(50, 5, Tulo::kClickLeft);
-    EXPECT_EQ(slider.mFraction, 0.25);
+    EXPECT_EQ(slider.Fraction(), 0.25);
     EXPECT_TRUE(journal.fractions.empty());
     manager.PointerReleased(50, 5, Tulo::kClickLeft);
     EXPECT_EQ(journal.fractions, (std::vector<double>{0.25}));
     slider.SetFraction(1.5);
-    EXPECT_EQ(slider.mFraction, 1.0);
+    EXPECT_EQ(slider.Fraction(), 1.0);
     slider.SetFraction(-0.2);
-    EXPECT_EQ(slider.mFraction, 0.0);
+    EXPECT_EQ(slider.Fraction(), 0.0);
 }
 
 TEST_F(SliderFixture, AThumbAsWideAsTheTrackCannotBeDragged)
@@ -269,6 +270,45 @@ TEST_F(SliderFixture, AThumbAsWideAsTheTrackCannotBeDragged)
     manager.PointerMoved(15, 5);
     EXPECT_TRUE(journal.fractions.empty());
     manager.PointerReleased(15, 5, Tulo::kClickLeft);
+}
+
+TEST_F(SliderFixture, TheValueStaysInZeroToOneAndTheThumbOnTheTrack)
+{
+    // Every way a value comes in, across and up and down: set from code, or the thumb dragged
+    // far past either end.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        bool horizontal;
+        double set;
+        int dragTo;  // along the slider; 0: no drag
+        double expect;
+    } cases[] = {
+        {true, 1.5, 0, 1.0},   {true, -0.2, 0, 0.0},  {true, nan, 0, 0.0},   {true, 0.5, 900, 1.0},
+        {true, 0.5, -900, 0.0}, {false, 7.0, 0, 1.0}, {false, 0.5, 900, 1.0}, {false, 0.5, -900, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.horizontal ? "across" : "up and down") << ", set " << c.set
+                                          << ", dragged to " << c.dragTo);
+        slider.SetHorizontal(c.horizontal);
+        slider.SetBounds(0, 0, c.horizontal ? 200 : 20, c.horizontal ? 10 : 200);
+        slider.SetFraction(c.set);
+        if (c.dragTo != 0) {
+            const Tulo::Point p = slider.ThumbPlace();
+            const auto at = [&](int along) { return c.horizontal ? Tulo::Point{along, 5} : Tulo::Point{5, along}; };
+            const Tulo::Point grab = at((c.horizontal ? p.x : p.y) + 5);
+            const Tulo::Point to = at(c.dragTo);
+            manager.PointerMoved(grab.x, grab.y);
+            manager.PointerPressed(grab.x, grab.y, Tulo::kClickLeft);
+            manager.PointerMoved(to.x, to.y);
+            manager.PointerReleased(to.x, to.y, Tulo::kClickLeft);
+        }
+        EXPECT_EQ(slider.Fraction(), c.expect);
+        const Tulo::Point p = slider.ThumbPlace();
+        const int along = c.horizontal ? p.x : p.y;
+        const int end = 200 - (c.horizontal ? thumb.GetWidth() : thumb.GetHeight());
+        EXPECT_EQ(along, c.expect == 1.0 ? end : 0);
+        EXPECT_GE(along, 0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "corvel/skins/skin_sounds.h"
 #include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/app_parts_access.h"
 #include "framework/testing/test_app.h"
 #include "platform/random.h"
 
@@ -34,14 +35,14 @@ struct LevelSounds : ::testing::Test {
 
     LevelSounds()
     {
-        app.SoundLevels().SetSoundManager(std::move(rig.manager));
+        Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), std::move(rig.manager));
         using namespace Tulo::testing;
         const std::string tone = Riff(FmtChunk(1, 22050, 16) + DataChunk(Samples16(2205, 1000)));
         rig.Write("data/sound/game/amb/wind.wav", tone);
         rig.Write("data/sound/game/amb/bird.wav", tone);
         platform::srand(7);
     }
-    ~LevelSounds() override { app.SoundLevels().SetSoundManager(nullptr); }
+    ~LevelSounds() override { Tulo::testing::AppPartsAccess::SetSoundManager(app.SoundLevels(), nullptr); }
 
     std::string list(const std::string& entries)
     {

@@ -170,8 +170,8 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="2"/></menu>)");
-        m.f.app.Demo().SetRecordingDemo(c.recording);
-        m.f.app.Demo().SetPlayingDemo(c.playing);
+        Tulo::testing::AppPartsAccess::SetRecordingDemo(m.f.app.Demo(), c.recording);
+        Tulo::testing::AppPartsAccess::SetPlayingDemo(m.f.app.Demo(), c.playing);
         const LevelLoadingScreen::Renderers renderers = loading_test_renderers(50);
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers);
         EXPECT_EQ(screen->has_worker_thread(), c.worker);
@@ -210,7 +210,7 @@ TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
         SCOPED_TRACE(std::to_string(c.wait) + std::to_string(c.usable));
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)");
         Tulo::TuloAppBase& app = m.f.app;
-        app.Timing().SetWaitForVSync(c.wait);
+        Tulo::testing::AppPartsAccess::SetWaitForVSync(app.Timing(), c.wait);
         if (c.usable)
             app.Timing().LockUpdatesToRefresh();
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});

@@ -8,6 +8,7 @@
 #include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
 #include "framework/display/display_interface.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/testing/scoped_environment.h"
@@ -64,7 +65,7 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         m.click(box->full_screen_box());
         EXPECT_TRUE(app.Window().Windowed());
         EXPECT_FALSE(full_screen_shown());
-        app.DisplayModes().SetDisplay(nullptr);
+        Tulo::testing::AppPartsAccess::SetDisplay(app.DisplayModes(), nullptr);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
+#include "framework/testing/app_parts_access.h"
 #include "platform/display_device.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/testing/temp_dir.h"
@@ -36,13 +37,13 @@ struct OptionsFixture : MenusFixture {
         platform::Services& services = f.app.Services();
         display = platform::make_headless_display_services(*services.windows, *services.clock);
         sound_window = services.windows->create_window(platform::WindowOptions{});
-        f.app.SoundLevels().SetSoundManager(std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
+        Tulo::testing::AppPartsAccess::SetSoundManager(f.app.SoundLevels(), std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
                                                                     *services.clock, sound_window, false));
-        f.app.SoundLevels().SetMusicInterface(std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window));
+        Tulo::testing::AppPartsAccess::SetMusicInterface(f.app.SoundLevels(), std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window));
     }
     ~OptionsFixture()
     {
-        f.app.DisplayModes().SetDisplay(nullptr);
+        Tulo::testing::AppPartsAccess::SetDisplay(f.app.DisplayModes(), nullptr);
         f.app.DisplayModes().UseDisplayDevices(nullptr);
     }
     void open_window()
@@ -114,13 +115,17 @@ TEST(OptionsScreen, VolumesReachTheMixerAndAreStoredAtOnce)
     EXPECT_EQ(corvel::user_config().get("music/@volume", -1), 25);
 
     // The sample plays only once the thumb is let go.
-    box->sound_slider().mDragging = true;
-    box->sound_slider().report(0.3);
+    corvel::Slidebar& sound = box->sound_slider();
+    const Tulo::Point thumb = sound.ThumbPlace();
+    sound.OnPress(thumb.x, thumb.y, Tulo::kClickLeft);
+    ASSERT_TRUE(sound.Dragging());
+    sound.report(0.3);
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.3);
     EXPECT_EQ(corvel::user_config().get("sound/@volume", -1), 30);
     EXPECT_TRUE(o.f.app.calls.empty());
-    box->sound_slider().mDragging = false;
-    box->sound_slider().report(0.8);
+    sound.set_percent(80);
+    sound.OnRelease(thumb.x, thumb.y);  // let go: the slider reports where it stands
+    EXPECT_FALSE(sound.Dragging());
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.8);
     EXPECT_EQ(o.f.app.calls, std::vector<std::string>{"sound data/sounds/chime"});
     EXPECT_TRUE(o.answers.empty());  // the box stays until it is answered
@@ -161,9 +166,9 @@ TEST(OptionsScreen, AWindowThatCannotBeHadLeavesFullScreenShownAndStored)
 {
     OptionsFixture o;
     corvel::user_config().set("screen/@full_screen", true);
-    o.f.app.Window().SetWindowed(false);
+    Tulo::testing::AppPartsAccess::SetWindowed(o.f.app.Window(), false);
     o.open_window();
-    o.f.app.Window().SetWindowedImpossible(true);  // the desktop is too small for the window
+    Tulo::testing::AppPartsAccess::SetWindowedImpossible(o.f.app.Window(), true);  // the desktop is too small for the window
     const auto box = o.push_options();
     ASSERT_TRUE(box->full_screen_box().is_checked());
     o.click(box->full_screen_box());
