@@ -80,19 +80,28 @@ math::Vector2<float> MovementArea::side_fractions(math::Vector2<float> point) co
     return {(d.x() * e2.y() - d.y() * e2.x()) / det, (e1.x() * d.y() - e1.y() * d.x()) / det};
 }
 
+namespace {
+
+bool within_sides(math::Vector2<float> fractions)
+{
+    return fractions.x() >= 0.0f && fractions.x() <= 1.0f && fractions.y() >= 0.0f && fractions.y() <= 1.0f;
+}
+
+}  // namespace
+
 bool MovementArea::contains(math::Vector2<float> point) const
 {
-    if (m_empty)
-        return false;
-    const math::Vector2<float> f = side_fractions(point);
-    return f.x() >= 0.0f && f.x() <= 1.0f && f.y() >= 0.0f && f.y() <= 1.0f;
+    return !m_empty && within_sides(side_fractions(point));
 }
 
 math::Vector2<float> MovementArea::clamped(math::Vector2<float> point) const
 {
-    if (m_empty || contains(point))
+    if (m_empty)
         return point;
     const math::Vector2<float> f = side_fractions(point);
+    // Solved once: the fairy's position passes here on every update.
+    if (within_sides(f))
+        return point;
     return m_c0 + (m_c1 - m_c0) * std::clamp(f.x(), 0.0f, 1.0f) + (m_c3 - m_c0) * std::clamp(f.y(), 0.0f, 1.0f);
 }
 

@@ -58,10 +58,10 @@ void SmoothMovement::update(float dt)
     // has come into the area it wanders only there, until it is sent to a target.
     if (m_go_to_target)
         return;
-    if (m_area.contains(m_position))
-        m_entered = true;
-    else if (m_entered)
+    if (m_entered)
         m_position = m_area.clamped(m_position);
+    else
+        m_entered = m_area.contains(m_position);
 }
 
 void SmoothMovement::make_new_path()
