@@ -89,6 +89,38 @@ const struct {
     {"trophy name", "campaign_mouse_trophy_name.png"},
 };
 
+// The level buttons each map picture shows, by the top left corner of their 96 x 96 boxes (the
+// skin's "menu/campaign/level-button" places): the map's dotted path must lead to each.
+const struct {
+    const char* mark;
+    const char* button;
+    int left;
+    int top;
+} kMapPathEnds[] = {
+    {"map tooltip", "river", 508, 352},
+    {"map tooltip", "tower", 688, 292},
+    {"map before lake", "lake", 776, 500},
+};
+
+// The pixels of the map's dotted path (its brown, #6a4a2a) in the ring just around a level
+// button's round picture: none when the path ends short of the button or passes it by.
+int path_pixels_around_button(Tulo::MemoryImage& map, int left, int top)
+{
+    const int cx = left + 48, cy = top + 48;
+    int n = 0;
+    for (int y = cy - 64; y <= cy + 64; ++y)
+        for (int x = cx - 64; x <= cx + 64; ++x) {
+            const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d2 < 48 * 48 || d2 > 64 * 64 || x < 0 || y < 0 || x >= map.GetWidth() || y >= map.GetHeight())
+                continue;
+            const std::uint32_t p = map.GetBits()[y * map.GetWidth() + x];
+            const int dr = static_cast<int>((p >> 16) & 0xFF) - 0x6a, dg = static_cast<int>((p >> 8) & 0xFF) - 0x4a,
+                      db = static_cast<int>(p & 0xFF) - 0x2a;
+            n += dr * dr + dg * dg + db * db < 12 * 12 ? 1 : 0;
+        }
+    return n;
+}
+
 // Ann's scores at the campaign's end, by level (the level's own record, then its hidden-object
 // game's result), and the best results, as the recorded play makes them. The river's are gone
 // with its restart: the new play, left for the map, took back the win's score and result.
@@ -442,6 +474,19 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
     for (const MouseCampaignLevel& level : levels)
         scenarios += level.scenarios;
     EXPECT_EQ(mouse_campaign_pushes(run.log, "kovra::dusk_grove::ScenarioActionScreen"), scenarios);
+
+    // On each chapter's map the dotted path leads to every place the map offers.
+    ASSERT_EQ(run.shots.size(), std::size(kMouseCampaignShots));
+    for (const auto& end : kMapPathEnds) {
+        const auto shot = std::find_if(std::begin(kMouseCampaignShots), std::end(kMouseCampaignShots),
+                                       [&](const auto& s) { return std::string(s.mark) == end.mark; });
+        ASSERT_NE(shot, std::end(kMouseCampaignShots)) << end.mark;
+        const std::shared_ptr<Tulo::MemoryImage> map =
+            testing::png_picture(run.shots[static_cast<std::size_t>(shot - std::begin(kMouseCampaignShots))]);
+        ASSERT_TRUE(map && map->GetWidth() == 1024) << end.mark;
+        EXPECT_GT(path_pixels_around_button(*map, end.left, end.top), 20)
+            << "the map's path does not lead to the " << end.button << " (" << end.mark << ")";
+    }
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     for (std::size_t i = 0; i < run.shots.size(); ++i)
