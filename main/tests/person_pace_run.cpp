@@ -177,6 +177,20 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_NEAR(box.colour, box_before.colour, 6);
     EXPECT_LT(look_at(lesson, kChest[0], kChest[1]).colour, look_at(scene, kChest[0], kChest[1]).colour / 3);
 
+    // The tackle box's close-up shades the whole level under it: the easel beside the box, the
+    // chest, the sand and the mill all show darker than in the open scene.
+    Tulo::MemoryImage& close_up = run.picture("tackle_box_open");
+    ASSERT_EQ(close_up.GetWidth(), 1024);
+    const struct {
+        const char* thing;
+        int x;
+        int y;
+    } under_the_shade[] = {
+        {"easel's canvas", 944, 555}, {"chest", kChest[0], kChest[1]}, {"sand", 480, 600}, {"mill", 870, 250}};
+    for (const auto& t : under_the_shade)
+        EXPECT_LT(look_at(close_up, t.x, t.y).brightness, look_at(scene, t.x, t.y).brightness * 3 / 5)
+            << "the " << t.thing << " shows bright over the close-up's shade";
+
     // The prize's pop-up rises over the score's box, and the score's row reads the same under it
     // as once it has gone.
     Tulo::MemoryImage& shown = run.picture("prize_shown");
