@@ -89,6 +89,12 @@ void ScreenSystem::on_screen_popping()
 void ScreenSystem::on_input(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
+    // The mouse buttons held, as the system keeps them with the keys: whoever the press or the
+    // release reaches, or none while the screens change.
+    const bool left = input.button == Tulo::kClickLeft || input.button == Tulo::kClickLeftDouble;
+    const bool right = input.button == Tulo::kClickRight || input.button == Tulo::kClickRightDouble;
+    if ((input.kind == InputKind::button_down || input.kind == InputKind::button_up) && (left || right))
+        m->input.set_key_down(left ? platform::vk_lbutton : platform::vk_rbutton, input.kind == InputKind::button_down);
     if (has_pending_commands()) {
         // No control of a screen about to change sees input; the input state still follows it.
         switch (input.kind) {

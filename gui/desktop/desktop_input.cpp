@@ -27,8 +27,10 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
 {
     Impl& impl = *m_impl;
     const bool free = event.owner() == nullptr;
-    if (const auto* cursor = event.as<corvel::CursorEvent>(); cursor && cursor->input())
+    if (const auto* cursor = event.as<corvel::CursorEvent>(); cursor && cursor->input()) {
         impl.mouse = cursor->position();
+        impl.input = cursor->input();
+    }
     // Every press and release, whoever takes it: the tutor opens no lesson under a press begun.
     if (dynamic_cast<const corvel::SelectPressEvent*>(&event))
         impl.buttons_held |= 1;

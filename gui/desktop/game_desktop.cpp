@@ -13,6 +13,7 @@
 #include "core/results/score_level_result.h"
 #include "core/session/session.h"
 #include "core/skin/skin_attributes.h"
+#include "corvel/events/input.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
@@ -343,7 +344,12 @@ void GameDesktop::set_mouse_position(math::Point2<int> position) { m_impl->mouse
 float GameDesktop::show_cursor_time() const { return m_impl->show_cursor_time; }
 
 bool GameDesktop::level_resumed() const { return m_impl->resumed; }
-bool GameDesktop::mouse_button_held() const { return m_impl->buttons_held != 0; }
+bool GameDesktop::mouse_button_held() const
+{
+    if (const corvel::Input* input = m_impl->input)
+        return input->is_key_down(platform::vk_lbutton) || input->is_key_down(platform::vk_rbutton);
+    return m_impl->buttons_held != 0;
+}
 
 bool GameDesktop::pair_half_taken() const
 {

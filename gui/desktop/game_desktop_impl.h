@@ -114,6 +114,9 @@ struct GameDesktop::Impl {
     math::Point2<int> mouse{0, 0};
     bool resumed = false;  // the level was read back from its save, not started anew
     int buttons_held = 0;  // mouse buttons pressed on the screens and not yet released, as a bit set
+    // The screen system's input state, from the events: it keeps the buttons held even when a
+    // release reached no screen (one that came as a box closed).
+    const corvel::Input* input = nullptr;
     bool scroll_left_key = false, scroll_right_key = false;
     bool cursor_overridden = false;
     int saved_cursor_kind = 0;

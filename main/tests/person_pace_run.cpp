@@ -346,6 +346,35 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
         << "the click made as the lesson opened did not reach the game";
 }
 
+// The river by image: the task list's lesson is read, and the level is left for the map before
+// anything is found. Coming back, the level goes on where it was, and so does its teaching: the
+// lesson just read does not come straight back over the resumed level; not yet learned (nothing
+// found), it returns only once the tutor's interval of play has passed, as it would have, had the
+// player stayed.
+TEST(PersonPaceRun, ALessonReadBeforeTheMapWaitsItsIntervalWhenTheLevelIsResumed)
+{
+    const GameFolder game;
+    PacedPlay first;
+    first.wait(24).click(358, 657);  // the lesson's OK
+    first.wait(3).click(76, 677);    // the band's "Map": the level is saved as it is
+    first.wait(5);
+    const PacedPlay::Run left = first.run(game, "--level river --mode 3", "by_image_left");
+    EXPECT_EQ(left.count("lesson 4 shown"), 1) << left.log;
+    EXPECT_TRUE(left.troubles.empty()) << joined(left.troubles);
+
+    PacedPlay back;
+    back.wait(20).click(500, 400);  // the resumed level's pause: a click goes on
+    back.wait(5.5).shot("resumed");
+    back.wait(7).shot("interval_passed");
+    const PacedPlay::Run resumed = back.run(game, "--level river --mode 3", "by_image_resumed");
+    EXPECT_EQ(resumed.count("level \"river\" resumed from its save"), 1) << resumed.log;
+    EXPECT_TRUE(resumed.troubles.empty()) << joined(resumed.troubles);
+    // The sky in its colours while the level runs; grey under a lesson.
+    EXPECT_GT(look_at(resumed.picture("resumed"), 720, 30).colour, 40) << "the lesson came straight back";
+    EXPECT_LT(look_at(resumed.picture("interval_passed"), 720, 30).colour, 10) << "the unlearned lesson never returned";
+    EXPECT_EQ(resumed.count("lesson 4 shown"), 1) << resumed.log;
+}
+
 // The forester's bonus task done in his order (the big bowl, then the small one): its prize "+40!"
 // rises from the bonus task's panel as he thanks, and shows whole, clear of his box.
 TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
