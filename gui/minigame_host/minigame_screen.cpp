@@ -62,6 +62,8 @@ constexpr const char* frame_path = "data//gui//backgrounds//dyn_obj_frame";
 constexpr const char* complete_sound = "data//sound//game//mini_game_complete";
 // How long a carving that can no longer be finished stays as the player left it.
 constexpr float carving_restart_delay = 1.5f;
+// Where the game sees the pointer while a box covers it: off every board.
+constexpr int kPointerAway = -100000;
 
 // The cursor manager's cursors the games' requests map onto.
 constexpr int cursor_attach = 6;
@@ -201,8 +203,12 @@ struct MiniGameScreen::Impl {
         return s;
     }
 
+    // Under a box (a lesson, a menu) the pointer is over the box, not the board: the game sees it
+    // far off, so that no piece under the box shows the hover frame.
     [[nodiscard]] math::Point2i mouse_position() const
     {
+        if (!is_top())
+            return {kPointerAway, kPointerAway};
         const math::Point2i at = screen.screen_system()->input().position();
         const math::Point2i root = screen.control().global_position();
         return {at.x() - root.x(), at.y() - root.y()};
@@ -306,6 +312,12 @@ struct MiniGameScreen::Impl {
 
     void keep_cursor()
     {
+        // The box over the game owns the pointer: the game's hand goes until it is on top again.
+        if (!complete() && !is_top()) {
+            if (last_cursor != -1)
+                restore_pointer();
+            return;
+        }
         if (complete() || game->cursor() == last_cursor)
             return;
         last_cursor = game->cursor();

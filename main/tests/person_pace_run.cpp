@@ -375,6 +375,58 @@ TEST(PersonPaceRun, ALessonReadBeforeTheMapWaitsItsIntervalWhenTheLevelIsResumed
     EXPECT_EQ(resumed.count("lesson 4 shown"), 1) << resumed.log;
 }
 
+// Dark pixels (each channel below 60) of a rectangle of a picture: the outline of the pointer's
+// picture where it shows.
+int dark_pixels(Tulo::MemoryImage& picture, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
+            n += ((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// Under a mini-game's lesson the board does not answer the pointer. The rotation puzzle opens
+// with its lesson while the pointer rests where the player left it: on the first piece, or off
+// the board. Under the lesson the two look the same: no hover frame round the piece, and the
+// pointer stays the arrow (the hand reaches left of its point, the arrow does not). Once the
+// lesson is read, the piece under the pointer shows its frame and the hand.
+TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
+{
+    constexpr int kPiece[] = {400, 262};  // within the first piece, above the lesson's box
+    const struct {
+        const char* name;
+        int x;
+        int y;
+    } rests[] = {{"off_the_board", 150, 620}, {"on_a_piece", kPiece[0], kPiece[1]}};
+    std::vector<PacedPlay::Run> runs;
+    for (const auto& rest : rests) {
+        PacedPlay play;
+        play.move(rest.x, rest.y).wait(25).shot("lesson");
+        play.click(511, 428).wait(3).move(kPiece[0] + 1, kPiece[1]).wait(2).shot("played");
+        const GameFolder game;
+        runs.push_back(play.run(game, "--minigame puzzle_rotation:puzzle_rotation_garden",
+                                std::string("pointer_") + rest.name));
+        EXPECT_EQ(runs.back().count(kLessonShown), 1) << rest.name;
+        EXPECT_TRUE(runs.back().troubles.empty()) << joined(runs.back().troubles);
+    }
+    Tulo::MemoryImage& off = runs[0].picture("lesson");
+    Tulo::MemoryImage& on = runs[1].picture("lesson");
+    ASSERT_EQ(on.GetWidth(), 1024);
+    ASSERT_EQ(off.GetWidth(), 1024);
+    // The piece's top and left edges, clear of the pointer's picture.
+    EXPECT_EQ(differing_pixels(off, on, 362, 232, 462, 240) + differing_pixels(off, on, 360, 232, 368, 312), 0)
+        << "the piece under the lesson shows the hover frame";
+    EXPECT_EQ(dark_pixels(on, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0)
+        << "the pointer is the hand under the lesson";
+    Tulo::MemoryImage& played = runs[1].picture("played");
+    EXPECT_GT(pixels_of_colour(played, 362, 232, 462, 240, 255, 246, 192), 100) << "no hover frame once the lesson is read";
+    EXPECT_GT(dark_pixels(played, kPiece[0] + 1 - 12, kPiece[1] + 6, kPiece[0], kPiece[1] + 28), 0)
+        << "no hand over the piece once the lesson is read";
+}
+
 // The forester's bonus task done in his order (the big bowl, then the small one): its prize "+40!"
 // rises from the bonus task's panel as he thanks, and shows whole, clear of his box.
 TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
