@@ -62,6 +62,10 @@ struct InputEvent {
     std::uint32_t modifiers = 0;  // InputModifier bits (and the framework's marks above them)
     int wheel = 0;
     std::uintptr_t value = 0;     // what a notice carries
+    // When the device reported it, on the back-end's own clock in milliseconds (SDL's event
+    // time, a script's time on the headless clock), whenever the program gets to read it; 0
+    // when the back-end does not say. Only differences of two events' times mean anything.
+    std::uint32_t time_ms = 0;
 
     [[nodiscard]] bool has(std::uint32_t modifier) const { return (modifiers & modifier) != 0; }
     [[nodiscard]] bool is_mouse() const { return kind <= InputKind::mouse_leave; }

@@ -33,6 +33,7 @@ std::shared_ptr<Tulo::MemoryImage> mask_copy(Tulo::Image* image)
 struct BasicButton::Impl {
     std::function<void()> on_activate;
     std::function<void(bool)> on_hover;
+    std::function<void(bool)> on_press_change;
     bool pressed = false;
     bool hovered = false;
     std::shared_ptr<Tulo::MemoryImage> input_mask;
@@ -115,10 +116,15 @@ EventHandled BasicButton::handle(const events::Event& event)
             return false;
         // A second press while pressed (its release never came) takes the button back.
         m->pressed = !m->pressed;
-        if (m->pressed)
-            on_selected();
-        else
-            on_deselected();
+        {
+            const VitalityObserver alive(this);
+            if (m->pressed)
+                on_selected();
+            else
+                on_deselected();
+            if (alive.alive() && m->on_press_change)
+                m->on_press_change(m->pressed);
+        }
         return true;
     case EventKind::select_release: {
         if (!m->pressed)
@@ -130,6 +136,8 @@ EventHandled BasicButton::handle(const events::Event& event)
             m->on_activate();
         if (alive.alive())
             m->pressed = false;
+        if (alive.alive() && m->on_press_change)
+            m->on_press_change(false);
         return true;
     }
     default:
@@ -234,6 +242,8 @@ int BasicButton::visual_state() const
         return state_selected;
     return m->hovered ? state_active : state_normal;
 }
+
+void BasicButton::set_on_press_change(std::function<void(bool)> callback) { m->on_press_change = std::move(callback); }
 
 bool BasicButton::is_pressed() const { return m->pressed; }
 bool BasicButton::is_hovered() const { return m->hovered; }

@@ -39,6 +39,9 @@ public:
 
     void set_on_activate(std::function<void()> callback);
     void set_on_hover(std::function<void(bool)> callback);
+    // Called with the new state as a press or a release of the pointer changes it, while that
+    // input is handed out (so the input's own time can be asked of the input state).
+    void set_on_press_change(std::function<void(bool)> callback);
     // An image narrows the hit test to its pixels of non-zero alpha and makes the button set
     // the cursor itself; null gives the hand cursor of the control back.
     void set_input_mask(std::shared_ptr<Tulo::MemoryImage> mask);

@@ -22,4 +22,7 @@ bool Input::is_key_down(std::uint32_t virtual_key) const
     return virtual_key < m->keys.size() && m->keys[virtual_key] == 1;
 }
 
+std::optional<std::uint32_t> Input::event_time_ms() const { return m->event_time_ms; }
+void Input::set_event_time_ms(std::optional<std::uint32_t> time_ms) { m->event_time_ms = time_ms; }
+
 }  // namespace kovra::corvel

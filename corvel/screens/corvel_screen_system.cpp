@@ -105,7 +105,10 @@ void ScreenSystem::on_input(const Tulo::InputEvent& input)
         }
         return;
     }
+    // The controls that take the input may ask when it happened (a telegraph key's press).
+    m->input.set_event_time_ms(input.time_ms != 0 ? std::optional(input.time_ms) : std::nullopt);
     dispatch_input(input);
+    m->input.set_event_time_ms(std::nullopt);
     if (input.kind == InputKind::key_down)
         m->input.set_key_down(input.key, true);
     else if (input.kind == InputKind::key_up)

@@ -32,6 +32,14 @@ MiniGamePanel::MiniGamePanel(corvel::Control& parent, const std::string& skin_pa
             entry.button->set_on_activate([this, action = binding.action] { action(m_game, true); });
         m_entries.push_back(std::move(entry));
     }
+    // A held button's press and release reach the game as the pointer's input comes, each while
+    // its input is handed out, so the game may ask when it happened: a telegraph key's press
+    // and release both between two frames are a short press, not lost. The frame step catches
+    // what no input changed (a button hidden while held).
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].binding.follows_held_state)
+            m_entries[i].button->set_on_press_change(
+                [this, i](bool pressed) { follow_held_state(m_entries[i], pressed); });
 }
 
 MiniGamePanel::~MiniGamePanel() = default;
@@ -46,25 +54,27 @@ corvel::BasicButton* MiniGamePanel::button(const std::string& name) const
 void MiniGamePanel::update()
 {
     follow_radio();
-    for (Entry& entry : m_entries) {
-        if (!entry.binding.follows_held_state)
-            continue;
-        const bool pressed = entry.button->is_pressed();
-        if (pressed == entry.pressed)
-            continue;
-        entry.pressed = pressed;
-        if (!entry.binding.action)
-            continue;
-        const auto* radio = dynamic_cast<const kovra::radio::Radio*>(&m_game);
-        const bool keying = radio && !pressed && radio->state() == kovra::radio::Radio::state_transmitting;
-        const unsigned letter = keying ? radio->message_char_index() : 0;
-        entry.binding.action(m_game, pressed);
-        // A right sign moves on in the letter or to the next letter; a wrong one leaves the
-        // letter where it was, with no sign keyed.
-        if (keying && m_on_wrong_key && radio->state() == kovra::radio::Radio::state_transmitting &&
-            radio->message_char_index() == letter && radio->code_char_index() == 0)
-            m_on_wrong_key();
-    }
+    for (Entry& entry : m_entries)
+        if (entry.binding.follows_held_state)
+            follow_held_state(entry, entry.button->is_pressed());
+}
+
+void MiniGamePanel::follow_held_state(Entry& entry, bool pressed)
+{
+    if (pressed == entry.pressed)
+        return;
+    entry.pressed = pressed;
+    if (!entry.binding.action)
+        return;
+    const auto* radio = dynamic_cast<const kovra::radio::Radio*>(&m_game);
+    const bool keying = radio && !pressed && radio->state() == kovra::radio::Radio::state_transmitting;
+    const unsigned letter = keying ? radio->message_char_index() : 0;
+    entry.binding.action(m_game, pressed);
+    // A right sign moves on in the letter or to the next letter; a wrong one leaves the
+    // letter where it was, with no sign keyed.
+    if (keying && m_on_wrong_key && radio->state() == kovra::radio::Radio::state_transmitting &&
+        radio->message_char_index() == letter && radio->code_char_index() == 0)
+        m_on_wrong_key();
 }
 
 void MiniGamePanel::follow_radio()

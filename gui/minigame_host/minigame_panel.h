@@ -29,7 +29,8 @@ public:
                   const std::vector<minigames::MiniGamePanelButton>& buttons);
     ~MiniGamePanel();
 
-    // Once a frame: the held buttons' state changes reach the game; the radio's buttons follow it.
+    // Once a frame: a held button's change no input made reaches the game; the radio's buttons
+    // follow it.
     void update();
     // After the game: while the radio's wave is matched, the knobs cross-fade into the
     // transmitter switch as the radio raises its fade value.
@@ -46,6 +47,8 @@ private:
         bool pressed = false;
     };
     void follow_radio();
+    // The game hears a held button's new state once.
+    void follow_held_state(Entry& entry, bool pressed);
 
     corvel::MiniGameBase& m_game;
     std::vector<Entry> m_entries;

@@ -101,7 +101,7 @@ const MiniGamePlay kPlays[] = {
 
 // How long the script runs, in steps, with three seconds to spare: its waits, and 20 ms for each
 // line of input (a click's three messages come 20 ms apart; the spare covers them).
-std::uint64_t script_steps(const std::string& script)
+std::uint64_t script_steps(const std::string& script, std::uint64_t step_ms = kStepMs)
 {
     std::istringstream lines(script);
     std::uint64_t ms = 0;
@@ -113,7 +113,7 @@ std::uint64_t script_steps(const std::string& script)
             continue;
         ms += word == "wait" && (words >> wait) ? wait : 20;
     }
-    return ms / kStepMs + 90;
+    return ms / step_ms + 3000 / step_ms;
 }
 
 struct PlayRun {
@@ -124,13 +124,24 @@ struct PlayRun {
     std::vector<testing::DrawnText> texts;   // what it drew (--texts)
 };
 
+// The program's own settings for a play (its configuration file beside it), and the length of
+// its clock step they make.
+struct PlaySettings {
+    std::string config;
+    std::uint64_t step_ms = kStepMs;
+};
+
 PlayRun play(const MiniGamePlay& play, const std::string& script, const std::string& name,
-             const std::string& language = "en")
+             const std::string& language = "en", const PlaySettings& settings = {})
 {
     const testing::GameFolder game;
     const fs::path file = game.path() / (name + ".script");
     std::ofstream(file) << script;
-    const std::uint64_t steps = script_steps(script);
+    if (!settings.config.empty()) {
+        fs::create_directories(game.path() / "config");
+        std::ofstream(game.path() / "config/config.cfg.xml") << settings.config;
+    }
+    const std::uint64_t steps = script_steps(script, settings.step_ms);
     const fs::path end = game.path() / "end.png";
     const fs::path texts = game.path() / "texts.txt";
     PlayRun run;
@@ -316,6 +327,22 @@ TEST(MiniGameWrongPlay, TheRadiosKeyComesAwayFromItsKnobs)
                 EXPECT_TRUE(std::abs(kx - x) >= 120 || std::abs(ky - y) >= 32)
                     << "the key at " << kx << "," << ky << " over " << knob << " at " << x << "," << y;
     }
+}
+
+// The radio's key on a slow machine, four frames a second (a step of 250 ms): the whole play keys
+// "SOS" with presses of a tenth of a second for its dots and half a second for its dashes, as on
+// a fast one. A press is as long as the player held the key, between its press and its release,
+// not between the frames that saw them: a dot whose press and release come between two frames
+// is a dot still, and one seen over two frames is no dash.
+TEST(MiniGameWrongPlay, TheRadiosKeyReadsEachPressByItsOwnLengthAtFourFramesASecond)
+{
+    const std::string script =
+        testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/radio.script");
+    const PlayRun run = play({"radio:radio_demo", "", true, {}}, script, "slow", "en",
+                             {"<config><app dt=\"0.25\"/></config>", 251});
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_EQ(lines_with(run.log, kSolved), 1) << "SOS keyed at four frames a second was not taken";
 }
 
 // The lake's puzzle board shows where its pieces go: the outline of each piece's place (three

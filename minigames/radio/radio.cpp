@@ -3,6 +3,7 @@
 #include "minigames/common/minigame_math.h"
 
 #include "corvel/controls/text_spot.h"
+#include "corvel/events/input.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/draw_mode.h"
@@ -197,10 +198,19 @@ void Radio::submit_wave_user()
         m_state = state_transmitting;
 }
 
+// The time of the input being handed out, when a key of the player's is pressed or let go now.
+std::optional<std::uint32_t> Radio::input_time_ms() const
+{
+    const corvel::Input* input = owner_value();
+    return input ? input->event_time_ms() : std::nullopt;
+}
+
 void Radio::transmitter_switch_pressed()
 {
-    if (m_state == state_transmitting)
-        m_press_time = play_time();
+    if (m_state != state_transmitting)
+        return;
+    m_press_time = play_time();
+    m_press_event_ms = input_time_ms();
 }
 
 const std::string& Radio::code_of(char16_t c) const
@@ -232,7 +242,14 @@ void Radio::transmitter_switch_released()
     advance_message();
     if (m_state != state_transmitting)
         return;
-    const char symbol = play_time() - m_press_time < m_settings->click_short_time ? '.' : '-';
+    // Measured between the press's and the release's own inputs where both tell their time, so
+    // that a short press reads as a dot however few frames a second the program draws.
+    const std::optional<std::uint32_t> release_ms = input_time_ms();
+    const float held = m_press_event_ms && release_ms
+                           ? static_cast<float>(static_cast<std::uint32_t>(*release_ms - *m_press_event_ms)) / 1000.0f
+                           : play_time() - m_press_time;
+    m_press_event_ms.reset();
+    const char symbol = held < m_settings->click_short_time ? '.' : '-';
     const std::string& code = code_of(m_settings->message[m_message_char_index]);
     if (code[m_code_char_index] == symbol) {
         m_dots_and_dashes_curr += symbol;

@@ -15,7 +15,9 @@
 #include "minigames/radio/radio_settings.h"
 #include "corvel/corvel_fwd.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kovra::radio {
@@ -79,6 +81,7 @@ private:
     void step(float& value, float step, const ChangingParams& range);
     [[nodiscard]] const std::string& code_of(char16_t c) const;
     void advance_message();
+    [[nodiscard]] std::optional<std::uint32_t> input_time_ms() const;
     void draw_wave(Tulo::Graphics* g, const Wave& wave) const;
     void draw_text(Tulo::Graphics* g, const std::string& font_id, const Tulo::Color& color, const std::u16string& text,
                    math::Point2i at) const;
@@ -97,6 +100,9 @@ private:
     float m_effect_progress = 0.0f;
     float m_background_1_alpha = 0.0f;
     float m_press_time = 0.0f;
+    // The press's own time on the input's clock, when the input said it: a press is measured
+    // from its input to its release's, not between the frames that saw them.
+    std::optional<std::uint32_t> m_press_event_ms;
     unsigned m_message_char_index = 0;
     unsigned m_code_char_index = 0;
     std::unique_ptr<corvel::TextSpot> m_message_spot;

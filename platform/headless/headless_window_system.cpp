@@ -134,9 +134,14 @@ bool HeadlessWindowSystem::next_event(WindowEvent& out)
     const std::uint32_t now = m_clock.now_ms();
     if (!m_script.empty() && reached(now, m_script.front().at_ms)) {
         out = m_script.front().event;
+        const std::uint32_t at_ms = m_script.front().at_ms;
         m_script.pop_front();
-        if (auto* input = std::get_if<InputEvent>(&out))
+        if (auto* input = std::get_if<InputEvent>(&out)) {
+            // The input happened at its time in the script, however late a frame reads it.
+            if (input->time_ms == 0)
+                input->time_ms = at_ms;
             deliver_scripted(*input);
+        }
         else if (auto* message = std::get_if<WindowMessage>(&out); message->window == no_window)
             message->window = first_window();
         return true;

@@ -264,80 +264,90 @@ void SdlWindowSystem::translate_events()
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_MOUSEMOTION:
-            m_pending.push_back(pointer_at(InputKind::mouse_move, e.motion.windowID, e.motion.x, e.motion.y, 0, e.motion.state));
+        const std::size_t before = m_pending.size();
+        translate_event(e);
+        // Each input keeps the moment SDL saw it, however late a frame reads it.
+        for (std::size_t i = before; i < m_pending.size(); ++i)
+            if (auto* input = std::get_if<InputEvent>(&m_pending[i]))
+                input->time_ms = e.common.timestamp;
+    }
+}
+
+void SdlWindowSystem::translate_event(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        m_pending.push_back(pointer_at(InputKind::mouse_move, e.motion.windowID, e.motion.x, e.motion.y, 0, e.motion.state));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const bool twice = down && e.button.clicks % 2 == 0;  // the class asks for double clicks
+        if (const int code = click_code(e.button.button, twice))
+            m_pending.push_back(pointer_at(down ? InputKind::button_down : InputKind::button_up, e.button.windowID,
+                                           e.button.x, e.button.y, code, SDL_GetMouseState(nullptr, nullptr)));
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        const InputEvent wheel = InputEvent::wheel_turn(steps * wheel_delta, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)));
+        m_pending.push_back(wheel.to(e.wheel.windowID));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const std::uint8_t vk = virtual_key_of(e.key.keysym.sym);
+        if (vk == 0)
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const bool twice = down && e.button.clicks % 2 == 0;  // the class asks for double clicks
-            if (const int code = click_code(e.button.button, twice))
-                m_pending.push_back(pointer_at(down ? InputKind::button_down : InputKind::button_up, e.button.windowID,
-                                               e.button.x, e.button.y, code, SDL_GetMouseState(nullptr, nullptr)));
-            break;
+        const bool down = e.type == SDL_KEYDOWN;
+        // With Alt held (and for Alt and F10 themselves) the system reports system keys.
+        const bool system = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == vk_menu || vk == vk_f10;
+        std::uint32_t modifiers = system ? std::uint32_t{kSystemKey} : 0;
+        if (down && e.key.repeat)
+            modifiers |= kRepeat;
+        m_pending.push_back(InputEvent::press(down ? InputKind::key_down : InputKind::key_up, vk, modifiers).to(e.key.windowID));
+        if (down && !system) {
+            // Ctrl with a letter types its control character (Ctrl+C is 3), as the system's
+            // keyboard translation does; text input gives no characters for these.
+            const bool ctrl_letter = (e.key.keysym.mod & KMOD_CTRL) != 0 && vk >= 'A' && vk <= 'Z';
+            if (const char16_t c = ctrl_letter ? static_cast<char16_t>(vk - 'A' + 1) : control_character(vk))
+                m_pending.push_back(InputEvent::typed(c, modifiers).to(e.key.windowID));
         }
-        case SDL_MOUSEWHEEL: {
-            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            const InputEvent wheel = InputEvent::wheel_turn(steps * wheel_delta, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)));
-            m_pending.push_back(wheel.to(e.wheel.windowID));
-            break;
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (const char16_t c : utf8_to_utf16(e.text.text))
+            m_pending.push_back(InputEvent::typed(c).to(e.text.windowID));
+        break;
+    case SDL_WINDOWEVENT: {
+        const WindowHandle w = e.window.windowID;
+        const auto notice = [&](InputKind kind, std::uintptr_t value) {
+            m_pending.push_back(InputEvent::notice(kind, value).to(w));
+        };
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: notice(InputKind::activate, 1); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: notice(InputKind::activate, 0); break;
+        case SDL_WINDOWEVENT_MINIMIZED: notice(InputKind::resize, size_minimized); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: notice(InputKind::resize, size_maximized); break;
+        case SDL_WINDOWEVENT_RESTORED: notice(InputKind::resize, size_restored); break;
+        case SDL_WINDOWEVENT_MOVED: notice(InputKind::move, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: notice(InputKind::close, 0); break;
+        case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back(WindowMessage{w, wm_paint, 0, 0}); break;
+        default: break;
         }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const std::uint8_t vk = virtual_key_of(e.key.keysym.sym);
-            if (vk == 0)
-                break;
-            const bool down = e.type == SDL_KEYDOWN;
-            // With Alt held (and for Alt and F10 themselves) the system reports system keys.
-            const bool system = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == vk_menu || vk == vk_f10;
-            std::uint32_t modifiers = system ? std::uint32_t{kSystemKey} : 0;
-            if (down && e.key.repeat)
-                modifiers |= kRepeat;
-            m_pending.push_back(InputEvent::press(down ? InputKind::key_down : InputKind::key_up, vk, modifiers).to(e.key.windowID));
-            if (down && !system) {
-                // Ctrl with a letter types its control character (Ctrl+C is 3), as the system's
-                // keyboard translation does; text input gives no characters for these.
-                const bool ctrl_letter = (e.key.keysym.mod & KMOD_CTRL) != 0 && vk >= 'A' && vk <= 'Z';
-                if (const char16_t c = ctrl_letter ? static_cast<char16_t>(vk - 'A' + 1) : control_character(vk))
-                    m_pending.push_back(InputEvent::typed(c, modifiers).to(e.key.windowID));
-            }
-            break;
-        }
-        case SDL_TEXTINPUT:
-            for (const char16_t c : utf8_to_utf16(e.text.text))
-                m_pending.push_back(InputEvent::typed(c).to(e.text.windowID));
-            break;
-        case SDL_WINDOWEVENT: {
-            const WindowHandle w = e.window.windowID;
-            const auto notice = [&](InputKind kind, std::uintptr_t value) {
-                m_pending.push_back(InputEvent::notice(kind, value).to(w));
-            };
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: notice(InputKind::activate, 1); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: notice(InputKind::activate, 0); break;
-            case SDL_WINDOWEVENT_MINIMIZED: notice(InputKind::resize, size_minimized); break;
-            case SDL_WINDOWEVENT_MAXIMIZED: notice(InputKind::resize, size_maximized); break;
-            case SDL_WINDOWEVENT_RESTORED: notice(InputKind::resize, size_restored); break;
-            case SDL_WINDOWEVENT_MOVED: notice(InputKind::move, 0); break;
-            case SDL_WINDOWEVENT_CLOSE: notice(InputKind::close, 0); break;
-            case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back(WindowMessage{w, wm_paint, 0, 0}); break;
-            default: break;
-            }
-            break;
-        }
-        case SDL_DISPLAYEVENT:
-            m_pending.push_back(InputEvent::notice(InputKind::display_change).to(active_window()));
-            break;
-        case SDL_QUIT: {
-            // A request to end from outside (a signal, the session ending): as a log-off notice.
-            SDL_Window* focus = SDL_GetKeyboardFocus();
-            m_pending.push_back(WindowMessage{focus ? SDL_GetWindowID(focus) : no_window, wm_endsession, 1, 0});
-            break;
-        }
-        default:
-            break;
-        }
+        break;
+    }
+    case SDL_DISPLAYEVENT:
+        m_pending.push_back(InputEvent::notice(InputKind::display_change).to(active_window()));
+        break;
+    case SDL_QUIT: {
+        // A request to end from outside (a signal, the session ending): as a log-off notice.
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        m_pending.push_back(WindowMessage{focus ? SDL_GetWindowID(focus) : no_window, wm_endsession, 1, 0});
+        break;
+    }
+    default:
+        break;
     }
 }
 

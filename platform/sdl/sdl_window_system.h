@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 
+union SDL_Event;
+
 namespace platform {
 
 class SdlWindowSystem final : public WindowSystem {
@@ -72,6 +74,7 @@ private:
         std::uint32_t due_ms;
     };
     void translate_events();
+    void translate_event(const SDL_Event& e);
     // The event of SDL's pointer at a point of the window's client area.
     [[nodiscard]] InputEvent pointer_at(InputKind kind, WindowHandle window, int x, int y, int button,
                                         std::uint32_t sdl_buttons) const;
