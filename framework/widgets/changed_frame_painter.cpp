@@ -9,12 +9,18 @@
 #include "platform/display_result.h"
 #include "platform/display_surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace Tulo {
 
 namespace {
+
+// The rows of the frame the kept scene is laid back for before the layer is laid over them: the
+// three rows' worth of pixels (the scene kept, the frame, the layer) stay within the processor's
+// cache between the two.
+constexpr int kBandRows = 32;
 
 bool EnvironmentSays(const char* name)
 {
@@ -164,6 +170,18 @@ bool Copy(platform::Surface& to, const platform::Surface& from, const std::vecto
     return true;
 }
 
+// The rectangles cut to the rows from top to bottom (exclusive).
+std::vector<Rect> RowsOf(const std::vector<Rect>& rects, int top, int bottom)
+{
+    std::vector<Rect> cut;
+    for (const Rect& r : rects) {
+        const int y0 = std::max(r.y, top), y1 = std::min(r.y + r.height, bottom);
+        if (y0 < y1)
+            cut.push_back({r.x, y0, r.width, y1 - y0});
+    }
+    return cut;
+}
+
 }  // namespace
 
 bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& below)
@@ -173,22 +191,39 @@ bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& 
         mBelow->height() != surface->height() || !(mBelow->format() == surface->format()))
         return false;
     FlushDevice(frame);
-    // The kept scene where anything changed, then the scene drawn again where it changed: every
-    // pixel there is the result of the operations below the layer, from the opaque start.
-    if (!Copy(*surface, *mBelow, mTiles.Rectangles())) {
-        mBelowKept = false;
-        return false;
-    }
     const RecordedFrame& list = *mPrevious;
+    // The scene drawn again where it changed below the layer, and kept: every pixel there is the
+    // result of the operations below the layer, from the opaque start, whatever the frame held.
     if (!below.Empty()) {
         const std::vector<Rect> rects = below.Rectangles();
         (void)frame.SetDeviceScissor(rects);
         list.DrawInto(frame, &below, 0, mPreviousSplit);
         FlushDevice(frame);
-        mBelowKept = Copy(*mBelow, *surface, rects);
+        if (!Copy(*mBelow, *surface, rects)) {
+            mBelowKept = false;
+            (void)frame.SetDeviceScissor({});
+            return false;
+        }
     }
-    (void)frame.SetDeviceScissor(mTiles.Rectangles());
-    list.DrawInto(frame, &mTiles, mPreviousSplit, list.OperationCount());
+    // The kept scene laid back and the layer over it a band of rows at a time, so that the band
+    // laid back is still in the processor's cache when the layer is laid over it.
+    const std::vector<Rect> tiles = mTiles.Rectangles();
+    const std::size_t layer = mPreviousSplit;
+    for (int top = 0; top < frame.GetHeight(); top += kBandRows) {
+        const std::vector<Rect> band = RowsOf(tiles, top, top + kBandRows);
+        if (band.empty())
+            continue;
+        if (!Copy(*surface, *mBelow, band)) {
+            mBelowKept = false;
+            (void)frame.SetDeviceScissor({});
+            return false;
+        }
+        (void)frame.SetDeviceScissor(band);
+        list.DrawInto(frame, &mTiles, layer, layer + 1);
+        FlushDevice(frame);
+    }
+    (void)frame.SetDeviceScissor(tiles);
+    list.DrawInto(frame, &mTiles, layer + 1, list.OperationCount());
     (void)frame.SetDeviceScissor({});
     return true;
 }

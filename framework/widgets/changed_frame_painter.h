@@ -8,7 +8,7 @@
 // draws into the frame between passes makes the next one whole.
 // A pass that lays a layer over the whole scene (the level's light) keeps the scene below it in a
 // surface of its own: where only the layer changed, the scene is copied back from there instead
-// of drawn again, and the layer is laid over it.
+// of drawn again, and the layer is laid over it, a band of rows at a time.
 // Widgets that keep their pictures lay what they recorded last into the list instead of painting
 // again, until they say they changed (WidgetContainer::KeepsPicture).
 // KOVRA_WHOLE_FRAMES=1 draws every frame whole; KOVRA_CHECK_CHANGED_FRAMES=1 draws each frame both

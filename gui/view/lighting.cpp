@@ -252,15 +252,14 @@ void Lighting::create_lighting_images()
     if (m_lighting_original[hardware] && !fits(m_lighting_original[hardware]))
         report_expectation(
             "!m_lighting_original[hardware] || image_size(*m_lighting_original[hardware]) == m_game_desktop.dimensions().vector()");
-    m_lighting_without_torch = std::make_shared<Tulo::DDImage>(m_host.display());
-    m_lighting_with_torch = std::make_shared<Tulo::DDImage>(m_host.display());
-    m_lighting_without_torch->SetSize(size.width(), size.height());
-    m_lighting_with_torch->SetSize(size.width(), size.height());
+    m_lighting = std::make_shared<Tulo::DDImage>(m_host.display());
+    m_lighting->SetSize(size.width(), size.height());
+    m_torch_laid = false;
 }
 
 Tulo::Rect Lighting::whole_image() const
 {
-    return {0, 0, m_lighting_without_torch->GetWidth(), m_lighting_without_torch->GetHeight()};
+    return {0, 0, m_lighting->GetWidth(), m_lighting->GetHeight()};
 }
 
 void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float intensity, Tulo::Rect area)
@@ -268,7 +267,7 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
     auto* light_pixels = dynamic_cast<Tulo::MemoryImage*>(&light);
     if (m_software) {
         if (light_pixels)
-            apply_torch_to_alpha(*m_lighting_without_torch, *light_pixels, position);
+            apply_torch_to_alpha(*m_lighting, *light_pixels, position);
         return;
     }
     for (float a = intensity; a > 0.0f;) {
@@ -280,7 +279,7 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             colour = Tulo::Color(grey, grey, grey, 255);
             a = 0.0f;
         }
-        add_clipped(*m_lighting_without_torch, light, position, colour, area);
+        add_clipped(*m_lighting, light, position, colour, area);
     }
 }
 
@@ -321,14 +320,15 @@ void Lighting::calc_lighting_static()
     m_dirty = false;
     if (!has_lighting())
         return;
-    if (!m_lighting_without_torch || !m_lighting_with_torch)
+    if (!m_lighting)
         create_lighting_images();
+    lift_torch();
     const bool is_hardware = !m_software;
     bool applied = false;
     if (m_lighting_original[hardware]) {
         const ProfileScope level_scope("apply level darkening old");
         if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()])) {
-            apply_darkening(*m_lighting_without_torch, *level, level, 1.0f, true, is_hardware);
+            apply_darkening(*m_lighting, *level, level, 1.0f, true, is_hardware);
             applied = true;
         }
     }
@@ -353,7 +353,7 @@ void Lighting::calc_lighting_static()
                 lib::store_image(cache, inverted);
             }
             if (Tulo::MemoryImage* picture = memory(image)) {
-                apply_darkening(*m_lighting_without_torch, *picture, memory(inverted), darkening->intensity(), !applied,
+                apply_darkening(*m_lighting, *picture, memory(inverted), darkening->intensity(), !applied,
                                 is_hardware);
                 applied = true;
             } else {
@@ -369,9 +369,8 @@ void Lighting::calc_lighting_static()
                 darkening->clear_changed(darkening_effect(darkening->intensity()));
     }
     m_applied = applied;
-    m_torch_image_stale = true;
     if (!applied) {
-        m_lighting_without_torch->ClearToTransparent();
+        m_lighting->ClearToTransparent();
         return;
     }
     apply_lights(whole_image());
@@ -382,10 +381,11 @@ void Lighting::calc_lighting_area(Tulo::Rect area)
     const ProfileScope scope("Lighting::calc_lighting_area");
     // An empty area still takes the lights' new states.
     area = Tulo::Intersect(area, whole_image());
+    lift_torch();
     const bool is_hardware = !m_software;
     if (m_lighting_original[hardware])
         if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()]))
-            apply_darkening(*m_lighting_without_torch, *level, level, 1.0f, true, is_hardware, area);
+            apply_darkening(*m_lighting, *level, level, 1.0f, true, is_hardware, area);
     bool first = !m_lighting_original[hardware] || !memory(m_lighting_original[mode()]);
     if (is_hardware) {
         // Laid again as the rebuild laid them; none changed since (a change rebuilds the whole).
@@ -400,13 +400,12 @@ void Lighting::calc_lighting_area(Tulo::Rect area)
                 continue;
             const std::string inverted_path = path + "-invert";
             const auto inverted = lib::has_image(cache, inverted_path) ? lib::get_image(cache, inverted_path) : nullptr;
-            apply_darkening(*m_lighting_without_torch, *picture, memory(inverted), darkening->intensity(), first,
+            apply_darkening(*m_lighting, *picture, memory(inverted), darkening->intensity(), first,
                             is_hardware, area);
             first = false;
         }
     }
     apply_lights(area);
-    add_area(m_torch_stale_areas, area);
 }
 
 bool Lighting::darkenings_changed() const
@@ -446,54 +445,51 @@ bool Lighting::torch_enabled() const
            logic::player_has_item(*game, BasicStrDup<char>(std::string("torch")));
 }
 
-void Lighting::refresh_torch_image(math::Point2i mouse)
+void Lighting::lift_torch()
 {
+    if (!m_torch_laid)
+        return;
+    m_torch_laid = false;
+    const Tulo::Rect area = m_torch_area;
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    std::uint32_t* bits = m_lighting->GetBits();
+    const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
+    const auto width = static_cast<std::size_t>(area.width);
+    for (int row = 0; row < area.height; ++row)
+        std::copy_n(m_under_torch.data() + static_cast<std::size_t>(row) * width, width,
+                    bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x));
+    m_lighting->MarkBitsChanged();
+}
+
+void Lighting::lay_torch(math::Point2i mouse)
+{
+    lift_torch();
     const auto torch = light_spot_image();
-    const math::Point2i size = torch ? cel_size(*torch) : math::Point2i{0, 0};
-    const Tulo::Rect torch_area{mouse.x() - size.x() / 2, mouse.y() - size.y() / 2, size.x(), size.y()};
-    // In hardware mode the copy blends the lighting over the torch image: only an opaque lighting
-    // leaves nothing of what was there, so that a part of it can be copied alone.
-    const bool whole = m_torch_image_stale || (!m_software && !m_lighting_without_torch->IsKnownOpaque());
-    std::vector<Tulo::Rect> areas;
-    if (whole) {
-        areas.push_back(whole_image());
-        if (m_software) {
-            const ProfileScope copy_scope("m_lighting_with_torch->SetBits(m_lighting_without_torch)");
-            (void)m_lighting_with_torch->GetBits();
-            m_lighting_with_torch->AssignBits(m_lighting_without_torch->GetBits(), m_lighting_without_torch->GetWidth(),
-                                              m_lighting_without_torch->GetHeight(), true);
-        } else {
-            const ProfileScope copy_scope("m_lighting_with_torch->Blt(m_lighting_without_torch)");
-            m_lighting_with_torch->Blit(m_lighting_without_torch.get(), 0, 0, whole_image(), Tulo::Color(255, 255, 255, 255),
-                                        Tulo::DrawMode::normal);
-        }
-    } else {
-        // Where the lighting changed and where the torch was and is now.
-        areas = std::move(m_torch_stale_areas);
-        add_area(areas, Tulo::Intersect(m_torch_area, whole_image()));
-        add_area(areas, Tulo::Intersect(torch_area, whole_image()));
-        for (const Tulo::Rect area : areas) {
-            if (m_software)
-                copy_area(*m_lighting_with_torch, *m_lighting_without_torch, area);
-            else
-                m_lighting_with_torch->Blit(m_lighting_without_torch.get(), area.x, area.y, area,
-                                            Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
-        }
-    }
-    m_torch_stale_areas.clear();
-    m_torch_image_stale = false;
+    m_torch_laid = true;
     m_torch_position = mouse;
-    m_torch_area = torch_area;
+    m_torch_area = {0, 0, 0, 0};
     if (!torch)
         return;
+    const math::Point2i size = cel_size(*torch);
+    const math::Point2i corner{mouse.x() - size.x() / 2, mouse.y() - size.y() / 2};
+    m_torch_area = Tulo::Intersect({corner.x(), corner.y(), size.x(), size.y()}, whole_image());
+    const Tulo::Rect area = m_torch_area;
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    const std::uint32_t* bits = m_lighting->GetBits();
+    const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
+    const auto width = static_cast<std::size_t>(area.width);
+    m_under_torch.resize(width * static_cast<std::size_t>(area.height));
+    for (int row = 0; row < area.height; ++row)
+        std::copy_n(bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x), width,
+                    m_under_torch.data() + static_cast<std::size_t>(row) * width);
     if (m_software) {
-        // Clearing the veil twice changes nothing: the torch is laid whole.
         if (auto* light = memory(torch))
-            apply_torch_to_alpha(*m_lighting_with_torch, *light, {torch_area.x, torch_area.y});
+            apply_torch_to_alpha(*m_lighting, *light, corner);
         return;
     }
-    for (const Tulo::Rect area : areas)
-        add_clipped(*m_lighting_with_torch, *torch, {torch_area.x, torch_area.y}, Tulo::Color(255, 255, 255, 255), area);
+    add_clipped(*m_lighting, *torch, corner, Tulo::Color(255, 255, 255, 255), area);
 }
 
 void Lighting::draw(Tulo::Graphics* g)
@@ -516,16 +512,17 @@ void Lighting::draw(Tulo::Graphics* g)
         calc_lighting_area(*area);
     else if (area)
         calc_lighting_static();
-    if (!m_lighting_without_torch)
+    if (!m_lighting)
         return;
 
-    Tulo::DDImage* image = m_lighting_without_torch.get();
+    Tulo::DDImage* image = m_lighting.get();
     if (torch_enabled()) {
         const ProfileScope torch_scope("apply torch");
         const math::Point2i mouse = m_host.mouse_position();
-        if (m_torch_image_stale || !m_torch_stale_areas.empty() || mouse != m_torch_position)
-            refresh_torch_image(mouse);
-        image = m_lighting_with_torch.get();
+        if (!m_torch_laid || mouse != m_torch_position)
+            lay_torch(mouse);
+    } else {
+        lift_torch();
     }
 
     const ProfileScope draw_scope("draw lighting");

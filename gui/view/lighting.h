@@ -4,8 +4,9 @@
 // the level's light map, the rain's darkenings and the light sources added on; without it, a
 // dark veil in which the lights punch clear holes. Switched-on light-source objects, light spots
 // of the tutorial and, for a player who owns a "torch", a torch at the mouse light it. The image
-// is rebuilt only when something changed. The play desktop owns one and reaches it through
-// LightingHost.
+// is rebuilt only when something changed. The torch is laid into the same image, the pixels it
+// covers kept aside, so that neither a rebuild nor a moved torch copies the whole image. The play
+// desktop owns one and reaches it through LightingHost.
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
@@ -90,8 +91,10 @@ public:
     [[nodiscard]] bool is_software() const { return m_software; }
     // The image the last draw laid over the frame (null when it drew nothing).
     [[nodiscard]] Tulo::Image* drawn_image() const { return m_drawn; }
-    [[nodiscard]] const std::shared_ptr<Tulo::DDImage>& lighting_without_torch() const { return m_lighting_without_torch; }
-    [[nodiscard]] const std::shared_ptr<Tulo::DDImage>& lighting_with_torch() const { return m_lighting_with_torch; }
+    // The lighting image (null before the first rebuild); the torch is laid into it where it shines.
+    [[nodiscard]] const std::shared_ptr<Tulo::DDImage>& lighting_image() const { return m_lighting; }
+    // Whether the torch is laid into the lighting image now.
+    [[nodiscard]] bool torch_laid() const { return m_torch_laid; }
     [[nodiscard]] std::size_t light_source_count() const { return m_light_sources.size(); }
     // The process-wide switch the developer key flips; true at start.
     [[nodiscard]] static bool lighting_shown();
@@ -111,8 +114,10 @@ private:
     void calc_lighting_area(Tulo::Rect area);
     // The lights of the level and the spots, each clipped to the area.
     void apply_lights(Tulo::Rect area);
-    // The torch image made again from the lighting where it may have changed.
-    void refresh_torch_image(math::Point2i mouse);
+    // Puts back the lighting's pixels the torch covered: the image is the lighting alone again.
+    void lift_torch();
+    // Lays the torch into the lighting image at the mouse, keeping the pixels it covers.
+    void lay_torch(math::Point2i mouse);
     void create_lighting_images();
     void apply_light_sources(Tulo::Rect area);
     void apply_light_spots(Tulo::Rect area);
@@ -139,14 +144,13 @@ private:
     std::vector<std::weak_ptr<lighting::Darkening>> m_darkenings;
     std::array<std::shared_ptr<Tulo::Image>, 2> m_lighting_original;
     bool m_dirty = false;
-    std::shared_ptr<Tulo::DDImage> m_lighting_without_torch;
-    std::shared_ptr<Tulo::DDImage> m_lighting_with_torch;
+    std::shared_ptr<Tulo::DDImage> m_lighting;
+    // The torch laid into the lighting image: at the mouse position, over the area (cut to the
+    // image), whose pixels of the lighting alone are kept row after row.
+    bool m_torch_laid = false;
     math::Point2i m_torch_position;
-    // The areas of the torch image that no longer show the lighting under the torch; with
-    // m_torch_image_stale the whole of it.
-    std::vector<Tulo::Rect> m_torch_stale_areas;
-    bool m_torch_image_stale = true;
-    Tulo::Rect m_torch_area{0, 0, 0, 0};  // where the torch was laid last
+    Tulo::Rect m_torch_area{0, 0, 0, 0};
+    std::vector<std::uint32_t> m_under_torch;
     // The last rebuild laid a level or darkening image (else the image was cleared).
     bool m_applied = false;
     lib::ImageCache m_images;

@@ -218,7 +218,7 @@ TEST_F(LightingTest, ADarkeningBelowOneIsLaidOnWithItsInverseAndLightsOnlyWhileA
     Lighting never(host);
     never.add_darkening(std::make_shared<lighting::Darkening>("rain.png"));  // dead at once
     (void)frame(never);
-    EXPECT_EQ(never.lighting_without_torch(), nullptr);  // never calculated
+    EXPECT_EQ(never.lighting_image(), nullptr);  // never calculated
 }
 
 TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
@@ -232,7 +232,7 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     EXPECT_FALSE(lighting.is_software());
 
     // Changing the map's pixels behind the lighting's back shows only after a recalculation.
-    Tulo::MemoryImage& map = *lighting.lighting_without_torch();
+    Tulo::MemoryImage& map = *lighting.lighting_image();
     map.GetBits()[0] = 0xFF777777u;
     map.MarkBitsChanged();
     EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
@@ -245,7 +245,7 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     host.acceleration = false;                              // the mode switched
     (void)frame(lighting);
     EXPECT_TRUE(lighting.is_software());
-    EXPECT_EQ(pixel(*lighting.lighting_without_torch(), 0, 0), 0xC8000000u);
+    EXPECT_EQ(pixel(*lighting.lighting_image(), 0, 0), 0xC8000000u);
 
     lighting.remove_light_spot({50, 50});  // not there: only marks the lighting dirty
     EXPECT_TRUE(lighting.is_dirty());
@@ -262,7 +262,7 @@ TEST_F(LightingTest, ADarkeningThatMovesWithinOneStepOfItsEffectLeavesTheLightin
     darkening->set_intensity(0.62f);
     lighting.add_darkening(darkening);
     (void)frame(lighting);
-    Tulo::MemoryImage& map = *lighting.lighting_without_torch();
+    Tulo::MemoryImage& map = *lighting.lighting_image();
     const struct {
         float intensity;
         bool rebuilt;
@@ -287,7 +287,7 @@ TEST_F(LightingTest, SoftwareModeTakesADarkeningsChangeSoTheLightingIsNotRebuilt
     lighting.add_darkening(darkening);
     (void)frame(lighting);
     EXPECT_FALSE(darkening->changed());
-    Tulo::MemoryImage& veil = *lighting.lighting_without_torch();
+    Tulo::MemoryImage& veil = *lighting.lighting_image();
     veil.GetBits()[0] = 0xFF777777u;
     veil.MarkBitsChanged();
     EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
@@ -300,11 +300,12 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
     lighting.load_level_lighting("level.png");
     host.mouse = {5, 3};
     (void)frame(lighting);
-    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_without_torch().get());  // no torch yet
+    EXPECT_FALSE(lighting.torch_laid());  // no torch yet
+    const std::vector<std::uint32_t> alone(lighting.lighting_image()->GetBits(), lighting.lighting_image()->GetBits() + kW * kH);
 
     level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
     Tulo::MemoryImage& lit = frame(lighting);
-    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_with_torch().get());
+    EXPECT_TRUE(lighting.torch_laid());
     EXPECT_NEAR(red(pixel(lit, 4, 2)), 16 + 128, 4);
     EXPECT_NEAR(red(pixel(lit, 5, 3)), 16 + 128, 4);
     EXPECT_NEAR(red(pixel(lit, 3, 2)), 16, 2);
@@ -314,8 +315,9 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
     EXPECT_NEAR(red(pixel(moved, 0, 0)), 16 + 128, 4);
 
     level.game.pause();
-    (void)frame(lighting);
-    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_without_torch().get());
+    Tulo::MemoryImage& paused = frame(lighting);
+    EXPECT_FALSE(lighting.torch_laid());
+    EXPECT_EQ(std::vector<std::uint32_t>(paused.GetBits(), paused.GetBits() + kW * kH), alone);  // the lighting alone
     level.game.resume();
 }
 
@@ -363,6 +365,55 @@ TEST_F(LightingTest, ABreathingLightAndAMovingTorchLeaveWhatAWholeRebuildWould)
     }
 }
 
+TEST_F(LightingTest, ATorchOverADarkeningThatChangesLeavesWhatAWholeRebuildWould)
+{
+    // The torch is laid into the lighting image and the rain's darkening rebuilds it under the
+    // torch: neither a torch laid twice nor one left behind where the mouse was may show.
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::solid_image(2, 2, 0xFF808080u);
+    pictures.images["rain.png"] = kovra::testing::solid_image(kW, kH, 0xFF404040u);
+    level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
+    const auto pixels_of = [](Tulo::MemoryImage& image) {
+        const std::uint32_t* bits = image.GetBits();
+        return std::vector<std::uint32_t>(bits, bits + kW * kH);
+    };
+    const struct { float intensity; math::Point2i mouse; bool paused; } steps[] = {
+        {0.6f, {5, 3}, false}, {0.8f, {5, 3}, false}, {0.8f, {1, 1}, false}, {0.5f, {2, 4}, false},
+        {0.5f, {2, 4}, true},  {0.7f, {2, 4}, true},  {0.7f, {6, 2}, false}, {0.0f, {0, 0}, false},
+    };
+    for (const bool accelerated : {true, false}) {
+        host.acceleration = accelerated;
+        Lighting lighting(host);
+        lighting.load_level_lighting("level.png");
+        auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+        lighting.add_darkening(darkening);
+        // A first build lays its pictures onto an empty image, a little differently from a
+        // rebuild: both lightings compared are rebuilt ones.
+        darkening->set_intensity(0.3f);
+        (void)frame(lighting);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(::testing::Message() << (accelerated ? "hardware" : "software") << " intensity "
+                                            << step.intensity << " mouse " << step.mouse.x() << ',' << step.mouse.y()
+                                            << (step.paused ? " paused" : ""));
+            if (step.paused)
+                level.game.pause();
+            darkening->set_intensity(step.intensity);
+            host.mouse = step.mouse;
+            const auto kept = pixels_of(frame(lighting));
+            EXPECT_EQ(lighting.torch_laid(), !step.paused);
+            Lighting afresh(host);
+            afresh.load_level_lighting("level.png");
+            auto same = std::make_shared<lighting::Darkening>("rain.png");
+            same->set_intensity(step.intensity);
+            afresh.add_darkening(same);
+            (void)frame(afresh);
+            afresh.remove_light_spot({-9, -9});  // none there: only rebuilds it
+            EXPECT_EQ(kept, pixels_of(frame(afresh)));
+            if (step.paused)
+                level.game.resume();
+        }
+    }
+}
+
 TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
 {
     pictures.images["Data/gui//images//LightSource"] = kovra::testing::solid_image(2, 2, 0xFF808080u);
@@ -399,8 +450,8 @@ TEST_F(LightingTest, ImagesOfTheWrongSizeAreReported)
                                "m_game_desktop.dimensions().vector()"),
               1);
     EXPECT_EQ(log.expectations("image_size(lighting) == image_size(darkening)"), 1);
-    ASSERT_NE(lighting.lighting_without_torch(), nullptr);
-    EXPECT_EQ(lighting.lighting_without_torch()->GetWidth(), kW);  // made at the desktop's size regardless
+    ASSERT_NE(lighting.lighting_image(), nullptr);
+    EXPECT_EQ(lighting.lighting_image()->GetWidth(), kW);  // made at the desktop's size regardless
 }
 
 }  // namespace
