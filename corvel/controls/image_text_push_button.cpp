@@ -183,8 +183,7 @@ void ImageTextPushButton::on_deactivated()
 
 bool ImageTextPushButton::keeps_picture() const
 {
-    // An auto-sized button takes its size from its picture or text, which say when they change.
-    return !current().animation;
+    return !m->auto_size && !current().animation;
 }
 
 void ImageTextPushButton::set_text(const std::u16string& text)
@@ -203,7 +202,7 @@ Tulo::Image* ImageTextPushButton::state_image(int state) const
 
 void ImageTextPushButton::set_state_image(Tulo::Image* image, int state)
 {
-    if (state < 0 || state >= 4 || m->states[static_cast<std::size_t>(state)].image == image)
+    if (state < 0 || state >= 4)
         return;
     m->states[static_cast<std::size_t>(state)].image = image;
     mark_dirty();
