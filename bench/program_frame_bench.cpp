@@ -45,6 +45,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -174,6 +175,18 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
         return;
     }
 #endif
+    // Whatever way the run ends, it leaves the folder it started in and removes the one it wrote.
+    struct RunFolder {
+        fs::path home;
+        fs::path before = fs::current_path();
+        ~RunFolder()
+        {
+            std::error_code ignored;
+            fs::current_path(before, ignored);
+            fs::remove_all(home, ignored);
+            ::unsetenv("KOVRA_DATA_HOME");
+        }
+    } run_folder{home};
     fs::remove_all(home);
     // The game runs in its data folder's parent and writes its logs there: a folder of the run's
     // own with the build's data linked in, so that no log lands in the build folder.
@@ -181,7 +194,6 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
     fs::create_directories(game_folder);
     fs::create_directory_symlink(data, game_folder / "data");
     ::setenv("KOVRA_DATA_HOME", home.c_str(), 1);
-    const fs::path before = fs::current_path();
     fs::current_path(game_folder);
     kovra::game::GameAppOptions options;
     options.headless = !in_window;
@@ -233,9 +245,6 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
-    fs::current_path(before);
-    fs::remove_all(home);
-    ::unsetenv("KOVRA_DATA_HOME");
 }
 
 // One presented frame per iteration; the update steps between them are not timed.

@@ -131,8 +131,12 @@ TuloAppBase::~TuloAppBase()
         delete dialog;
     }
     mDeferredDeletes.clear();
-    if (gTuloAppBase == this)
+    if (gTuloAppBase == this) {
         gTuloAppBase = nullptr;
+        // The next application computes its own folder: its data home may be another.
+        const std::lock_guard lock(gUserDataLock);
+        gUserDataFolder.clear();
+    }
     mMutex.reset();
     mRunState.SetShutdown(true);
     mLoading.JoinCursorThread();

@@ -292,10 +292,11 @@ KOVRA_CLONE_INLINE int AlignedStart(const std::uint32_t* dest, int count, std::u
 }
 
 #if defined(__SSE2__)
-// The vector loops below take the same three roads per step: a step all of alpha 0 adds nothing
-// and is skipped (its destination not even read); one all of alpha 255 adds c × 255 >> 8, which
-// is c - 1 for every channel but 0; any other weighs each channel, c × a >> 8. The amounts' alpha
-// bytes are 0, so the destination alpha stays. Rows that do not overlap only.
+// The vector loops below take these roads per step: a step all of alpha 0 adds nothing and is
+// skipped (its destination not even read); one all of alpha 255 adds c × 255 >> 8, which is c - 1
+// for every channel but 0 (the AVX-512 loop weighs such a step as any other, to the same bytes);
+// any other weighs each channel, c × a >> 8. The amounts' alpha bytes are 0, so the destination
+// alpha stays. Rows that do not overlap only.
 
 // Four pixels a step in 16-bit lanes: SSE2, which every x86-64 has.
 void AddWeighedByAlphaSse2(std::uint32_t* dest, const std::uint32_t* src, int count)
@@ -362,6 +363,10 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
     AddWeighedByAlpha(dest, src, k, count);
 }
 
+// How far ahead of the step the AVX-512 additive loop asks for its pixels (a prefetch past the
+// end of a picture reads nothing and cannot fault).
+constexpr int kAddPrefetchPixels = 256;
+
 // Sixteen pixels a step, a cache line: AVX-512. The weighing takes the high word of 16-bit
 // products: (c << 8) × a >> 16 is c × a >> 8, for the low byte of each lane shifted up and for
 // the high byte in its place.
@@ -377,18 +382,17 @@ __attribute__((target("avx512f,avx512bw"))) void AddWeighedByAlphaAvx512(std::ui
     int k = AlignedStart(dest, count, 64);
     AddWeighedByAlpha(dest, src, 0, k);
     for (; k + 16 <= count; k += 16) {
+        // The stream is read ahead by a kilobyte: a step waits on memory far longer than it computes.
+        _mm_prefetch(reinterpret_cast<const char*>(src + k + kAddPrefetchPixels), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(dest + k + kAddPrefetchPixels), _MM_HINT_T0);
         const __m512i p = _mm512_loadu_si512(src + k);
         if (_mm512_test_epi32_mask(p, alphas) == 0)
             continue;
-        __m512i amounts;
-        if (_mm512_cmpeq_epi32_mask(_mm512_and_si512(p, alphas), alphas) == 0xFFFF) {
-            amounts = _mm512_and_si512(_mm512_subs_epu8(p, _mm512_set1_epi8(1)), colours);
-        } else {
-            const __m512i a = _mm512_shuffle_epi8(p, alphaLanes);
-            const __m512i lowBytes = _mm512_mulhi_epu16(_mm512_slli_epi16(p, 8), a);
-            const __m512i highProducts = _mm512_mulhi_epu16(_mm512_and_si512(p, highBytes), a);
-            amounts = _mm512_and_si512(_mm512_or_si512(lowBytes, _mm512_slli_epi16(highProducts, 8)), colours);
-        }
+        // Steps all of alpha 255 are weighed too: a branch of their own costs more than it saves.
+        const __m512i a = _mm512_shuffle_epi8(p, alphaLanes);
+        const __m512i lowBytes = _mm512_mulhi_epu16(_mm512_slli_epi16(p, 8), a);
+        const __m512i highProducts = _mm512_mulhi_epu16(_mm512_and_si512(p, highBytes), a);
+        const __m512i amounts = _mm512_and_si512(_mm512_or_si512(lowBytes, _mm512_slli_epi16(highProducts, 8)), colours);
         _mm512_storeu_si512(dest + k, _mm512_adds_epu8(_mm512_loadu_si512(dest + k), amounts));
     }
     AddWeighedByAlpha(dest, src, k, count);

@@ -138,12 +138,19 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
     weights.kr = Channel(color, 16) * ca / 255;
     weights.kg = Channel(color, 8) * ca / 255;
     weights.kb = Channel(color, 0) * ca / 255;
-    thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
-    for (int row = 0; row < s.height; ++row) {
-        const std::uint32_t* p = pixels.Row(s.x, s.y + row, s.width, scratch);
-        std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(mWidth) +
-                              static_cast<std::size_t>(x);
-        pixel::BlitAddRow(dest, p, s.width, weights);
+    if (pixels.bits != nullptr && s.width == src->GetWidth() && s.width == mWidth) {
+        // Rows that follow one another in both images: one long row, with no start-up per row.
+        pixel::BlitAddRow(bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth),
+                          pixels.bits + static_cast<std::size_t>(s.y) * static_cast<std::size_t>(s.width),
+                          s.width * s.height, weights);
+    } else {
+        thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
+        for (int row = 0; row < s.height; ++row) {
+            const std::uint32_t* p = pixels.Row(s.x, s.y + row, s.width, scratch);
+            std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(mWidth) +
+                                  static_cast<std::size_t>(x);
+            pixel::BlitAddRow(dest, p, s.width, weights);
+        }
     }
     const bool flagsFresh = !mFlagsStale;
     MarkBitsChanged();

@@ -90,4 +90,19 @@ TEST(AppBase, UserDataFolderWaitsForItsSubFolder)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "new/home"));  // the data home is made
 }
 
+// An application made after another has ended finds its folder in its own data home, not in the
+// one the first application found (a second game in one process wrote its profiles there).
+TEST(AppBase, EachApplicationFindsTheUserDataFolderInItsOwnDataHome)
+{
+    const platform::testing::TempDir dir;
+    platform::HeadlessServices headless;
+    Tulo::SetUserDataSubFolder("/Kovra/Game/");
+    for (const char* home : {"first", "second"}) {
+        const platform::testing::ScopedEnvironment data("KOVRA_DATA_HOME", (dir / home).string());
+        Tulo::testing::TestApp app(headless);
+        EXPECT_EQ(Tulo::GetUserDataFolder(), (dir / home).string() + "/Kovra/Game/") << home;
+    }
+    Tulo::SetUserDataSubFolder("");
+}
+
 }  // namespace
