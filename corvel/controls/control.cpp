@@ -165,7 +165,7 @@ void Control::set_mask(Tulo::Image* image)
     m_impl->mask = std::move(mask);
 }
 
-math::Point2i Control::position() const { return {m_impl->mX, m_impl->mY}; }
+math::Point2i Control::position() const { return {m_impl->GetX(), m_impl->GetY()}; }
 
 math::Point2i Control::global_position() const
 {
@@ -173,7 +173,7 @@ math::Point2i Control::global_position() const
     return {p.x, p.y};
 }
 
-math::Dimensions2i Control::dimensions() const { return {m_impl->mWidth, m_impl->mHeight}; }
+math::Dimensions2i Control::dimensions() const { return {m_impl->GetWidth(), m_impl->GetHeight()}; }
 
 void Control::set_position(const math::Point2i& position)
 {
@@ -195,7 +195,7 @@ void Control::set_dimensions(const math::Dimensions2i& size)
     on_set_dimensions(wanted);
     if (wanted == dimensions())
         return;
-    m_impl->SetBounds(m_impl->mX, m_impl->mY, wanted.width(), wanted.height());
+    m_impl->SetBounds(m_impl->GetX(), m_impl->GetY(), wanted.width(), wanted.height());
     on_dimensions_changed();
 }
 

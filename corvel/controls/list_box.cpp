@@ -71,7 +71,7 @@ ListBox::ListBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
     try {
         style_from_skin();
     } catch (...) {
-        list_boxes().remove(mId);
+        list_boxes().remove(Id());
         throw;
     }
     if (parent)
@@ -80,7 +80,7 @@ ListBox::ListBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
 
 ListBox::~ListBox()
 {
-    list_boxes().remove(mId);
+    list_boxes().remove(Id());
     if (m->parent)
         m->parent->DetachChild(this);
     m->scroll_bar.reset();

@@ -29,7 +29,7 @@ void ScrollBar::SBListener::OnScrollPosChanged(int id, double pos)
 ScrollBar::ScrollBar(const std::string& skin_path)
     : Tulo::ScrollbarWidget(0, nullptr), m_listener(std::make_unique<SBListener>())
 {
-    mListener = m_listener.get();
+    SetListener(m_listener.get());
     Skin* skin = Skin::instance();
     const math::Dimensions2i size = skin ? skin->dimensions(skin_path) : math::Dimensions2i();
     SetBounds(0, 0, size.width(), size.height());
@@ -40,14 +40,7 @@ ScrollBar::ScrollBar(const std::string& skin_path)
     // not left behind as children nobody owns).
     auto up = std::make_unique<ScrollBarButton>(this, 1, skin_path + "/buttons/up");
     auto down = std::make_unique<ScrollBarButton>(this, 2, skin_path + "/buttons/down");
-    for (Tulo::ScrollbuttonWidget* own : {mStartArrow, mEndArrow}) {
-        DetachChild(own);
-        delete own;
-    }
-    mStartArrow = up.release();
-    mEndArrow = down.release();
-    mStartArrow->SetInactive(IsInactive());
-    mEndArrow->SetInactive(IsInactive());
+    ReplaceArrows(up.release(), down.release());
 
     m_thumb_normal = required_image(skin_path + "/thumb_normal");
     m_thumb_active = required_image(skin_path + "/thumb_active");
@@ -75,7 +68,7 @@ void ScrollBar::attach_list(Tulo::ListWidget* list)
         m_listener->list = nullptr;
         return;
     }
-    ArrangeParts(list->mWidth - mWidth, 0, mWidth, mHeight);
+    ArrangeParts(list->GetWidth() - mWidth, 0, mWidth, mHeight);
     SetMaximum(list->RowCount());
     SetVisibleAmount(list->VisibleRows());
     list->LinkScrollbar(this);
@@ -145,14 +138,14 @@ void ScrollBar::OnPointerLeave()
 void ScrollBar::Tick()
 {
     Tulo::ScrollbarWidget::Tick();
-    if (m_thumb_length != -1 && mThumbGrabbed)
+    if (m_thumb_length != -1 && ThumbGrabbed())
         show_thumb(m_thumb_selected);
 }
 
 ScrollBarButton::ScrollBarButton(ScrollBar* bar, int direction, const std::string& skin_path)
     : Tulo::ScrollbuttonWidget(direction, nullptr, direction), m_bar(bar), m_direction(direction)
 {
-    mListener = &m_listener;
+    SetListener(&m_listener);
     m_normal = required_image(skin_path + "/normal");
     m_active = required_image(skin_path + "/active");
     m_selected = required_image(skin_path + "/selected");

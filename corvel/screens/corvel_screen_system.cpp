@@ -243,7 +243,7 @@ void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i 
         m->widget_root->DismissPopup();
         m->widget_root->ShowPopup(t.widget());
     }
-    const int screen_width = m->app ? m->app->window_size().width() : (m->widget_root ? m->widget_root->mWidth : 0);
+    const int screen_width = m->app ? m->app->window_size().width() : (m->widget_root ? m->widget_root->GetWidth() : 0);
     const math::Dimensions2i size = t.dimensions();
     math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
     if (const auto& named = t.clear_of())

@@ -46,13 +46,7 @@ void capture_screen(const AppHost& app, Tulo::MemoryImage& target)
     Tulo::DDInterface* display = app.display();
     if (!display)
         return;
-    const std::lock_guard lock(display->mCritSect);
-    // The display's own reference is taken away while a surface image reads the frame, so that
-    // the image is not taken for the frame the 3D device draws; it is put back unchanged.
-    std::shared_ptr<platform::Surface>& owner =
-        display->mVideoOnlyDraw && display->mBackBuffer ? display->mBackBuffer : display->mDrawSurface;
-    std::shared_ptr<platform::Surface> frame = std::move(owner);
-    {
+    display->ReadFrame([&](const std::shared_ptr<platform::Surface>& frame) {
         Tulo::DDImage wrapper(display);
         wrapper.SetSurface(frame);
         bool has_pixels = false;
@@ -66,8 +60,7 @@ void capture_screen(const AppHost& app, Tulo::MemoryImage& target)
             g.DrawImage(&wrapper, 0, 0);
         }
         wrapper.DropSurface();
-    }
-    owner = std::move(frame);
+    });
 }
 
 void convert_to_grey(Tulo::MemoryImage& image)

@@ -80,7 +80,7 @@ void MakeRoomFor(TuloAppBase& app, Dialog& dialog, Widget& child, int childHeigh
 int TuloAppBase::AskJumpTime()
 {
     Dialog dialog(nullptr, nullptr, 0, true, u"Jump To Time", u"", u"", Dialog::kOkCancel);
-    dialog.mListener = NoDialogListener();
+    dialog.SetListener(NoDialogListener());
     dialog.mFirstButton->mLabel = u"Ok";
     dialog.mSecondButton->mLabel = u"Cancel";
     JumpFieldListener fieldListener(dialog);
@@ -104,7 +104,7 @@ int TuloAppBase::AskJumpTime()
 void TuloAppBase::ShowDemoMarkerList()
 {
     Dialog dialog(nullptr, nullptr, 0, true, u"Marker List", u"", u"CLOSE", Dialog::kFooterButton);
-    dialog.mListener = NoDialogListener();
+    dialog.SetListener(NoDialogListener());
     SysFont font("Tahoma", 8, false, false, false);
     std::vector<std::int32_t> updates;
     std::int32_t target = mDemo.JumpTarget();
@@ -125,8 +125,8 @@ void TuloAppBase::ShowDemoMarkerList()
     dialog.InsertChild(&list);
     MakeRoomFor(*this, dialog, list, kListHeight);
     dialog.InsertChild(&bar);
-    bar.ArrangeParts(list.mX + list.mWidth - 16, list.mY, 16, list.mHeight);
-    list.SetBounds(list.mX, list.mY, list.mWidth - 16, list.mHeight);
+    bar.ArrangeParts(list.GetX() + list.GetWidth() - 16, list.GetY(), 16, list.GetHeight());
+    list.SetBounds(list.GetX(), list.GetY(), list.GetWidth() - 16, list.GetHeight());
     bar.SetMaximum(list.RowCount());
     if (mDialogs.RunPopupDialog(&dialog, &list) == kOk)
         mDemo.SetJumpTarget(target);

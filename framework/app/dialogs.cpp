@@ -98,7 +98,7 @@ void AppDialogs::AttachDialog(int id, Dialog* dialog)
     if (!dialog)
         return;
     RemoveDialogById(id);
-    if (dialog->mWidth == 0) {
+    if (dialog->GetWidth() == 0) {
         const AppWindow& window = mApp.Window();
         const int width = window.Width() / 2;
         dialog->SetBounds((window.Width() - width) / 2, window.Height() / 5, width, dialog->GetPreferredHeight(width));
@@ -199,7 +199,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
         Dialog box(nullptr, nullptr, kMessageBoxDialogId, true, title, text,
                    buttons->mode == Dialog::kFooterButton ? label(buttons->firstKey, buttons->firstText) : u"",
                    buttons->mode);
-        box.mListener = NoDialogListener();
+        box.SetListener(NoDialogListener());
         if (buttons->mode != Dialog::kFooterButton) {
             box.mFirstButton->mLabel = label(buttons->firstKey, buttons->firstText);
             box.mSecondButton->mLabel = label(buttons->secondKey, buttons->secondText);

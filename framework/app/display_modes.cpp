@@ -75,7 +75,7 @@ int AppDisplayModes::InitDisplay()
         mApp.Images().SetDisplayPixelFormat({d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits, d.mBlueBits,
                                              d.mRedShift, d.mGreenShift, d.mBlueShift});
         AppWindow& window = mApp.Window();
-        window.SetGameArea(Rect{(window.Width() - d.mWidth) / 2, (window.Height() - d.mHeight) / 2, d.mWidth, d.mHeight});
+        window.SetGameArea(Rect{(window.Width() - d.GetWidth()) / 2, (window.Height() - d.GetHeight()) / 2, d.GetWidth(), d.GetHeight()});
         const Rect game = window.GameArea();
         const Rect shown = d.mPresentationRect;
         mApp.GetWidgetManager()->SetGameArea(game);
@@ -97,7 +97,7 @@ void TuloAppBase::RecordDisplayMode()
 
 bool TuloAppBase::IsDisplay3D() const
 {
-    return mDisplayModes.Display() && mDisplayModes.Display()->mIs3D;
+    return mDisplayModes.Display() && mDisplayModes.Display()->Is3D();
 }
 
 bool TuloAppBase::Has3DNotFailed() const
@@ -112,10 +112,10 @@ bool TuloAppBase::Is3DErrorFree() const
 
 void AppDisplayModes::SetDisplay3D(bool use3D, bool reinit)
 {
-    if (!mDisplay || mDisplay->mIs3D == use3D)
+    if (!mDisplay || mDisplay->Is3D() == use3D)
         return;
     m3DChanged = true;
-    mDisplay->mIs3D = use3D;
+    mDisplay->SetUse3D(use3D);
     if (!reinit)
         return;
     const int result = InitDisplay();
@@ -125,7 +125,7 @@ void AppDisplayModes::SetDisplay3D(bool use3D, bool reinit)
     }
     if (result != DDInterface::RESULT_OK) {
         mApp.ShowFatalW(mApp.Product().GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->ErrorText()));
         mApp.ExitNow(1);  // the program cannot draw without a display
     }
     mApp.Images().CommitImagesPass();

@@ -47,7 +47,7 @@ void AppDisplayModes::ConfirmHardwareAcceleration()
                                        u"Hardware Acceleration was switched on during this session.\r\n"
                                        u"If this resulted in slower performance, it should be switched off.\r\n"
                                        u"Would you like to keep Hardware Acceleration switched on?");
-                mDisplay->mIs3D = answer == platform::id_yes;
+                mDisplay->SetUse3D(answer == platform::id_yes);
                 keep = answer == platform::id_yes || answer == platform::id_no;
             } else {
                 keep = false;
@@ -81,10 +81,10 @@ void TuloAppBase::ShowVideoStats()
         for (MemoryImage* image : images) {
             if (image->mTexture == nullptr)
                 continue;
-            textureBytes += image->mTexture->mTexMemSize;
-            auto& [count, bytes] = byFormat[image->mTexture->mPixelFormat];
+            textureBytes += image->mTexture->TextureMemory();
+            auto& [count, bytes] = byFormat[image->mTexture->PixelFormat()];
             ++count;
-            bytes += image->mTexture->mTexMemSize;
+            bytes += image->mTexture->TextureMemory();
         }
     }
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";

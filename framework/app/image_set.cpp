@@ -38,7 +38,7 @@ namespace {
 std::unique_lock<CriticalSection> LockImages(DDInterface* display)
 {
     static CriticalSection withoutDisplay;
-    return std::unique_lock(display ? display->mCritSect : withoutDisplay);
+    return std::unique_lock(display ? display->DisplayLock() : withoutDisplay);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void AppImages::ReleaseTexture(MemoryImage* image)
 bool AppImages::RecoverBits(MemoryImage* image)
 {
     DDInterface* display = Display();
-    return display && display->mD3DInterface->RecoverBits(image);
+    return display && display->Direct3D()->RecoverBits(image);
 }
 
 bool AppImages::IsDisplay3D() const

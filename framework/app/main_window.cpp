@@ -72,7 +72,7 @@ int TuloAppBase::StartDisplayOn(platform::WindowHandle window, platform::Display
 {
     mWindowState.SetMainWindow(window);
     mDisplayModes.SetDisplay(std::make_unique<DDInterface>(&mDisplayHost, device, device3D));
-    mDisplayModes.Display()->mIs3D = use3D;
+    mDisplayModes.Display()->SetUse3D(use3D);
     return mDisplayModes.InitDisplay();
 }
 
@@ -150,7 +150,7 @@ bool TuloAppBase::StartDisplay()
             }
             if (stored3D)
                 mDisplayModes.SetTest3D(true);
-            mDisplayModes.Display()->mIs3D = stored3D;
+            mDisplayModes.Display()->SetUse3D(stored3D);
         }
     }
     const int result = mDisplayModes.InitDisplay();
@@ -175,12 +175,12 @@ bool TuloAppBase::StartDisplay()
         mImages.CommitImagesPass();
         return true;
     }
-    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.Display()->mIs3D) {
+    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.Display()->Is3D()) {
         mDisplayModes.SetDisplay3D(false, true);
         return false;
     }
     ShowFatalW(mProduct.GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.Display()->mErrorString));
+               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.Display()->ErrorText()));
     ExitNow(1);
 }
 

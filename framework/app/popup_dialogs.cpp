@@ -59,7 +59,7 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
         return Dialog::kNoResult;
     WidgetManager& widgets = *mApp.GetWidgetManager();
     mApp.EnterSystemPopup();
-    if (dialog->mWidth == 0) {
+    if (dialog->GetWidth() == 0) {
         const AppWindow& window = mApp.Window();
         const int width = window.Width() / 2;
         dialog->SetBounds((window.Width() - width) / 2, window.Height() / 5, width, dialog->GetPreferredHeight(width));

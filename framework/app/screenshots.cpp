@@ -68,8 +68,8 @@ ImageMemory MemoryOf(MemoryImage* image)
     if (image->mRLAdditive)
         m.rlAdditive = pixels;
     if (image->mTexture) {
-        m.texture = image->mTexture->mTexMemSize;
-        m.textureFormat = image->mTexture->mPixelFormat;
+        m.texture = image->mTexture->TextureMemory();
+        m.textureFormat = image->mTexture->PixelFormat();
     }
     return m;
 }
@@ -120,13 +120,7 @@ bool AppDisplayModes::CaptureScreen(std::vector<std::uint32_t>& pixels, int& wid
     width = height = 0;
     if (!mDisplay || !mDisplay->GetFrameSurface())
         return false;
-    // The screen surface is taken from the display while a surface image reads it, so that
-    // the image is not the frame the 3D device draws.
-    std::lock_guard lock(mDisplay->mCritSect);
-    std::shared_ptr<platform::Surface>& owner =
-        mDisplay->mVideoOnlyDraw && mDisplay->mBackBuffer ? mDisplay->mBackBuffer : mDisplay->mDrawSurface;
-    std::shared_ptr<platform::Surface> screen = std::move(owner);
-    {
+    mDisplay->ReadFrame([&](const std::shared_ptr<platform::Surface>& screen) {
         DDImage capture(mDisplay.get());
         capture.SetSurface(screen);
         if (const std::uint32_t* bits = capture.GetBits()) {
@@ -135,8 +129,7 @@ bool AppDisplayModes::CaptureScreen(std::vector<std::uint32_t>& pixels, int& wid
             pixels.assign(bits, bits + static_cast<std::size_t>(width) * height);
         }
         capture.DropSurface();
-    }
-    owner = std::move(screen);
+    });
     return !pixels.empty();
 }
 

@@ -94,8 +94,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     gTuloAppBase = this;
     SetDefaultImageHost(&mImages);
     mWidgetManager = std::make_unique<WidgetManager>(&mWidgetHost);
-    mWidgetManager->mWidth = mWindowState.Width();
-    mWidgetManager->mHeight = mWindowState.Height();
+    mWidgetManager->SetGameArea({0, 0, mWindowState.Width(), mWindowState.Height()});
     const std::string program = platform::executable_path();
     mProduct.mProductVersion = ReadProductVersion(program);
     mProduct.mWorkingFolder = PathFolder(program, false);

@@ -74,7 +74,7 @@ bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
 {
     if (!mDisplayModes.Display())
         return false;
-    const std::lock_guard lock(mDisplayModes.Display()->mCritSect);
+    const std::lock_guard lock(mDisplayModes.Display()->DisplayLock());
     x = mDisplayModes.Display()->mCursorDrawnX;
     y = mDisplayModes.Display()->mCursorDrawnY;
     return true;
@@ -84,7 +84,7 @@ void TuloAppBase::StoreCursorPosition(int x, int y)
 {
     if (!mDisplayModes.Display())
         return;
-    const std::lock_guard lock(mDisplayModes.Display()->mCritSect);
+    const std::lock_guard lock(mDisplayModes.Display()->DisplayLock());
     mDisplayModes.Display()->mCursorX = x;
     mDisplayModes.Display()->mCursorY = y;
 }

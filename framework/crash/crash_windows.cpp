@@ -23,7 +23,7 @@ constexpr int kDotPeriod = 1000;  // ms per step of the "Please Wait" dots
 // A dialog of the crash handler: labelled buttons, centred in the game area.
 void Arrange(TuloAppBase& app, Dialog& dialog, int width, int height, const char16_t* first, const char16_t* second)
 {
-    dialog.mListener = NoDialogListener();
+    dialog.SetListener(NoDialogListener());
     if (dialog.mSecondButton) {
         dialog.mFirstButton->mLabel = first;
         dialog.mSecondButton->mLabel = second;
@@ -37,11 +37,11 @@ void Arrange(TuloAppBase& app, Dialog& dialog, int width, int height, const char
 Rect ContentArea(Dialog& dialog)
 {
     constexpr int kGap = 8;
-    const int top = dialog.GetPreferredHeight(dialog.mWidth) - dialog.mContentInsets.bottom - 2 * kGap -
+    const int top = dialog.GetPreferredHeight(dialog.GetWidth()) - dialog.mContentInsets.bottom - 2 * kGap -
                     dialog.mButtonHeight + kGap;
     const int left = dialog.mContentInsets.left;
-    const int bottom = dialog.mHeight - dialog.mContentInsets.bottom - dialog.mButtonHeight - kGap;
-    return {left, top, dialog.mWidth - 2 * left, bottom - top};
+    const int bottom = dialog.GetHeight() - dialog.mContentInsets.bottom - dialog.mButtonHeight - kGap;
+    return {left, top, dialog.GetWidth() - 2 * left, bottom - top};
 }
 
 std::u16string ToWide(const std::string& text) { return platform::ansi_to_utf16(text); }
@@ -177,7 +177,7 @@ CrashWindows::Outcome CrashWindows::Upload(const CrashReportForm& form)
         {
             ProgressWindow window(mApp, mTransfer);
             window.SetBounds(0, 0, 320, window.GetPreferredHeight(320));
-            Arrange(mApp, window, window.mWidth, window.mHeight, nullptr, nullptr);
+            Arrange(mApp, window, window.GetWidth(), window.GetHeight(), nullptr, nullptr);
             (void)mApp.Dialogs().RunPopupDialog(&window);
         }
         const std::int32_t result = mTransfer.TransferResult();

@@ -52,12 +52,15 @@ bool CheckD3DError(platform::HResult hr, const char* what)
         return false;
     gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
     const std::lock_guard lock(gOpenInterfacesLock);
-    if (!gOpenInterfaces.empty()) {
-        const D3DInterface* last = gOpenInterfaces.back();
-        if (last->mDisplay && last->mDisplay->mHost)
-            last->mDisplay->mHost->WriteRegText("Test3D\\RuntimeError", gErrorText);
-    }
+    if (!gOpenInterfaces.empty())
+        gOpenInterfaces.back()->StoreRuntimeError(gErrorText);
     return true;
+}
+
+void D3DInterface::StoreRuntimeError(const std::string& text) const
+{
+    if (mDisplay && mDisplay->mHost)
+        mDisplay->mHost->WriteRegText("Test3D\\RuntimeError", text);
 }
 
 void SetLinearFilter(platform::Direct3DDevice* device, bool linear)
@@ -77,10 +80,10 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
         forget_open_interface(this);
         gOpenInterfaces.push_back(this);
     }
-    mWindow = display->mWindow;
-    mWidth = display->mWidth;
-    mHeight = display->mHeight;
-    mDrawSurface = display->mDrawSurface;
+    mWindow = display->Window();
+    mWidth = display->GetWidth();
+    mHeight = display->GetHeight();
+    mDrawSurface = display->DrawSurface();
     if (!mDrawSurface) {
         CheckD3DError(platform::dderr_invalidobject, "Query DrawSurface");
         return false;
@@ -191,7 +194,7 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image)
         purge = image->mPurgeRequested;
         created = true;
         if (mDisplay) {
-            std::lock_guard lock(mDisplay->mCritSect);
+            std::lock_guard lock(mDisplay->DisplayLock());
             mImageSet.insert(image);
         } else {
             mImageSet.insert(image);
@@ -200,14 +203,14 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image)
     image->mTexture->CheckCreateTextures(image, mDevice);
     if (created && purge)
         image->DiscardBits();
-    return image->mTexture->mPixelFormat != 0;
+    return image->mTexture->PixelFormat() != 0;
 }
 
 void D3DInterface::RemoveImage(MemoryImage* image)
 {
     std::unique_lock<CriticalSection> lock;
     if (mDisplay)
-        lock = std::unique_lock(mDisplay->mCritSect);
+        lock = std::unique_lock(mDisplay->DisplayLock());
     delete image->mTexture;
     image->mTexture = nullptr;
     image->mTextureOwner = nullptr;
@@ -250,11 +253,11 @@ bool PaletteColours(const platform::Palette* palette, std::array<std::uint32_t, 
 bool D3DInterface::RecoverBits(MemoryImage* image)
 {
     TextureData* data = image->mTexture;
-    if (!data || data->mBitsChangedCount != image->GetChangeCount() || data->mPixelFormat == 0)
+    if (!data || !data->HoldsPixelsOf(*image))
         return false;
-    const int kind = data->mPixelFormat;
+    const int kind = data->PixelFormat();
     std::array<std::uint32_t, platform::palette_size> palette{};
-    if (kind == platform::texture_palette8 && !PaletteColours(data->mPalette.get(), palette))
+    if (kind == platform::texture_palette8 && !PaletteColours(data->Palette().get(), palette))
         return false;
     const int width = image->GetWidth();
     const int height = image->GetHeight();
@@ -262,16 +265,16 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
         image->mBits = UnclearedBits(static_cast<std::size_t>(width) * height);
     image->mBits[static_cast<std::size_t>(width) * height] = kBitsGuard;
     const int bytes = platform::texture_bytes_per_texel(kind);
-    for (int row = 0; row < data->mTexPieceRows; ++row) {
-        for (int col = 0; col < data->mTexPieceCols; ++col) {
-            TextureDataPiece& piece = data->mTextures[static_cast<std::size_t>(row) * data->mTexPieceCols + col];
+    for (int row = 0; row < data->PieceRows(); ++row) {
+        for (int col = 0; col < data->PieceColumns(); ++col) {
+            const TextureDataPiece& piece = data->Pieces()[static_cast<std::size_t>(row) * data->PieceColumns() + col];
             platform::LockedArea area;
-            if (!piece.mTexture || CheckD3DError(piece.mTexture->lock(nullptr, area), "Lock Texture"))
+            if (!piece.Texture() || CheckD3DError(piece.Texture()->lock(nullptr, area), "Lock Texture"))
                 return false;
-            const int x0 = col * data->mTexPieceWidth;
-            const int y0 = row * data->mTexPieceHeight;
-            const int cw = std::min(piece.mWidth, width - x0);
-            const int ch = std::min(piece.mHeight, height - y0);
+            const int x0 = col * data->PieceWidth();
+            const int y0 = row * data->PieceHeight();
+            const int cw = std::min(piece.GetWidth(), width - x0);
+            const int ch = std::min(piece.GetHeight(), height - y0);
             for (int y = 0; y < ch; ++y) {
                 const std::uint8_t* texels = area.bits + static_cast<std::ptrdiff_t>(y) * area.pitch;
                 std::uint32_t* out = image->mBits.get() + static_cast<std::size_t>(y0 + y) * width + x0;
@@ -281,7 +284,7 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
                     out[x] = FromTexel(t, kind, palette);
                 }
             }
-            if (CheckD3DError(piece.mTexture->unlock(), "Texture Unlock"))
+            if (CheckD3DError(piece.Texture()->unlock(), "Texture Unlock"))
                 return false;
         }
     }

@@ -17,6 +17,8 @@
 
 namespace Tulo {
 
+namespace testing { struct DisplayAccess; }
+
 class DDInterface;
 class MemoryImage;
 struct TriVertex;
@@ -77,7 +79,14 @@ public:
                           float ty, bool linear);
 
     [[nodiscard]] platform::Direct3DDevice* GetDevice() const { return mDevice; }
+    // Keeps a Direct3D failure as the "Test3D\RuntimeError" text of the display's application.
+    void StoreRuntimeError(const std::string& text) const;
 
+private:
+    friend struct testing::DisplayAccess;
+
+    // The display's window, size and draw surface as InitFromDDInterface found them: the device
+    // draws into that surface until the display opens it again.
     platform::WindowHandle mWindow = platform::no_window;
     int mWidth = 640;
     int mHeight = 480;
@@ -87,9 +96,9 @@ public:
     bool mDeviceOpen = false;
     platform::Viewport mViewport;
     bool mSceneBegun = false;
+    // The images holding textures of this device; Cleanup frees them all.
     std::set<MemoryImage*> mImageSet;
 
-private:
     // The common start of the image operations; false: draw nothing.
     bool StartImageDraw(MemoryImage* image, DrawMode drawMode, bool linear);
 };

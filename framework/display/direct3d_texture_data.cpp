@@ -112,6 +112,11 @@ void GetBestTextureDimensions(int& width, int& height, bool isEdge, bool usePow2
         width *= 2;
 }
 
+bool TextureData::HoldsPixelsOf(const MemoryImage& image) const
+{
+    return mPixelFormat != 0 && mBitsChangedCount == image.GetChangeCount();
+}
+
 void TextureData::ReleaseTextures()
 {
     for (auto& piece : mTextures)
@@ -148,7 +153,7 @@ void TextureData::CreateTextureDimensions(MemoryImage* image)
     mTexPieceHeight = pieceHeight;
     mTexPieceCols = (w + pieceWidth - 1) / pieceWidth;
     mTexPieceRows = (h + pieceHeight - 1) / pieceHeight;
-    mTextures.assign(static_cast<std::size_t>(mTexPieceCols) * mTexPieceRows, TextureDataPiece{nullptr, pieceWidth, pieceHeight});
+    mTextures.assign(static_cast<std::size_t>(mTexPieceCols) * mTexPieceRows, TextureDataPiece(pieceWidth, pieceHeight));
     for (int row = 0; row < mTexPieceRows; ++row) {
         for (int col = 0; col < mTexPieceCols; ++col) {
             TextureDataPiece& piece = mTextures[static_cast<std::size_t>(row) * mTexPieceCols + col];

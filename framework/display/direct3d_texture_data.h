@@ -17,7 +17,17 @@ class MemoryImage;
 struct TriVertex;
 class Matrix3;
 
-struct TextureDataPiece {
+// One texture of the grid and its size in texels; only the grid makes and fills it.
+class TextureDataPiece {
+public:
+    TextureDataPiece(int width, int height) : mWidth(width), mHeight(height) {}
+    // Null until the grid's textures are made, and after they are released.
+    [[nodiscard]] const std::shared_ptr<platform::Surface>& Texture() const { return mTexture; }
+    [[nodiscard]] int GetWidth() const { return mWidth; }
+    [[nodiscard]] int GetHeight() const { return mHeight; }
+
+private:
+    friend class TextureData;
     std::shared_ptr<platform::Surface> mTexture;
     int mWidth = 0;
     int mHeight = 0;
@@ -61,9 +71,29 @@ public:
     void BltTriangles(platform::Direct3DDevice* device, const TriVertex (*triangles)[3], int count, std::uint32_t colour, float tx,
                       float ty);
 
+    // The texture format the pieces were made in (a platform::TextureFormatKind); 0: no usable
+    // textures.
+    [[nodiscard]] int PixelFormat() const { return mPixelFormat; }
+    // Whether the textures hold the image's pixels as they are now.
+    [[nodiscard]] bool HoldsPixelsOf(const MemoryImage& image) const;
+    // Bytes of texture memory the pieces and the palette take.
+    [[nodiscard]] int TextureMemory() const { return mTexMemSize; }
+    // The 8-bit kind's palette, attached to every piece; null for the other kinds.
+    [[nodiscard]] const std::shared_ptr<platform::Palette>& Palette() const { return mPalette; }
+    // The grid: PieceColumns() x PieceRows() pieces, row by row, each PieceWidth() x
+    // PieceHeight() pixels of the image apart (the last column and row may be smaller).
+    [[nodiscard]] const std::vector<TextureDataPiece>& Pieces() const { return mTextures; }
+    [[nodiscard]] int PieceColumns() const { return mTexPieceCols; }
+    [[nodiscard]] int PieceRows() const { return mTexPieceRows; }
+    [[nodiscard]] int PieceWidth() const { return mTexPieceWidth; }
+    [[nodiscard]] int PieceHeight() const { return mTexPieceHeight; }
+    // How many pieces' widths the image spans (the texture coordinate of its right edge).
+    [[nodiscard]] float MaxTotalU() const { return mMaxTotalU; }
+
+private:
     std::vector<TextureDataPiece> mTextures;
-    std::shared_ptr<platform::Palette> mPalette;  // the 8-bit kind's, attached to every piece
-    int mWidth = 0;
+    std::shared_ptr<platform::Palette> mPalette;
+    int mWidth = 0;  // the image's size the pieces were made for
     int mHeight = 0;
     int mTexPieceCols = 0;
     int mTexPieceRows = 0;
@@ -73,7 +103,7 @@ public:
     int mTexMemSize = 0;
     float mMaxTotalU = 0.0f;
     float mMaxTotalV = 0.0f;
-    int mPixelFormat = 0;  // a platform::TextureFormatKind; 0: no usable textures
+    int mPixelFormat = 0;
     unsigned mImageFlags = 0;
 };
 

@@ -182,6 +182,20 @@ platform::Surface* DDInterface::GetFrameSurface() const
     return mVideoOnlyDraw && mBackBuffer ? mBackBuffer.get() : mDrawSurface.get();
 }
 
+void DDInterface::ReadFrame(const std::function<void(const std::shared_ptr<platform::Surface>& frame)>& read)
+{
+    const std::lock_guard lock(mCritSect);
+    std::shared_ptr<platform::Surface>& owner = mVideoOnlyDraw && mBackBuffer ? mBackBuffer : mDrawSurface;
+    if (!owner)
+        return;
+    struct PutBack {
+        std::shared_ptr<platform::Surface>& owner;
+        std::shared_ptr<platform::Surface> frame;
+        ~PutBack() { owner = std::move(frame); }
+    } aside{owner, std::move(owner)};
+    read(aside.frame);
+}
+
 platform::SurfaceRect DDInterface::ClientOrigin() const
 {
     const platform::SurfaceRect client = mHost->Services().windows->client_rect_on_screen(mWindow);

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace Tulo {
+
+namespace testing { struct DisplayAccess; }
 
 class D3DInterface;
 class D3DTester;
@@ -92,6 +95,30 @@ public:
     void ReleaseImageTextures(MemoryImage* image);
     [[nodiscard]] static std::string ResultToString(int code);
 
+    // The lock every display operation runs under; the cursor thread and the loading thread take
+    // it around what they do with the display's images.
+    [[nodiscard]] CriticalSection& DisplayLock() { return mCritSect; }
+    // The last failure as "what: NAME" (empty: none since the display was made).
+    [[nodiscard]] const std::string& ErrorText() const { return mErrorString; }
+    // The frame's size in pixels and the window it shows in, as the last Init made them.
+    [[nodiscard]] int GetWidth() const { return mWidth; }
+    [[nodiscard]] int GetHeight() const { return mHeight; }
+    [[nodiscard]] platform::WindowHandle Window() const { return mWindow; }
+    [[nodiscard]] bool IsWindowed() const { return mWindowed; }
+    // The off-screen surface every frame is drawn into (the 3D device's target in 3D mode).
+    [[nodiscard]] const std::shared_ptr<platform::Surface>& DrawSurface() const { return mDrawSurface; }
+    // Whether the display draws with the 3D device. SetUse3D picks the mode; its surfaces follow
+    // at the next Init, which a caller changing the mode of an open display runs.
+    [[nodiscard]] bool Is3D() const { return mIs3D; }
+    void SetUse3D(bool use3D) { mIs3D = use3D; }
+    // The Direct3D half; null until Init opens the display.
+    [[nodiscard]] D3DInterface* Direct3D() const { return mD3DInterface.get(); }
+    // Under the display lock, hands read the frame as presented (the video back buffer or the
+    // draw surface) for a surface image of the reader's own. The display's own reference is set
+    // aside meanwhile, so that the image is not taken for the frame the 3D device draws; it is
+    // put back unchanged, also when read throws. Nothing when there is no frame yet.
+    void ReadFrame(const std::function<void(const std::shared_ptr<platform::Surface>& frame)>& read);
+
     // --- software cursor ---
     // False when the image is the current one; null: no software cursor.
     bool SetCursorImage(Image* image);
@@ -108,17 +135,9 @@ public:
 
     DisplayHost* mHost;
     platform::DisplayDevice* mDevice;
-    std::unique_ptr<D3DInterface> mD3DInterface;
     platform::Direct3DDevice* mDevice3D;
     std::unique_ptr<D3DTester> mTester;  // made by the first Init that runs the 3D test
-    bool mIs3D = false;
-    CriticalSection mCritSect;
     bool mInRedraw = false;
-    std::shared_ptr<platform::Surface> mPrimarySurface;
-    std::shared_ptr<platform::Surface> mBackBuffer;
-    std::shared_ptr<platform::Surface> mDrawSurface;
-    int mWidth = 0;
-    int mHeight = 0;
     Fraction mAspect;
     int mDesktopWidth = 0;
     int mDesktopHeight = 0;
@@ -151,9 +170,6 @@ public:
     std::array<std::uint32_t, 256> mGreenConvTable{};
     std::array<std::uint32_t, 256> mBlueConvTable{};
     bool mInitialized = false;
-    platform::WindowHandle mWindow = platform::no_window;
-    bool mWindowed = false;
-    bool mVideoOnlyDraw = false;
     int mInitCount = 0;
 
     int mCursorWidth = kCursorBoxSize;
@@ -174,9 +190,22 @@ public:
     DisplayImage mScreenImage;
     std::set<DDImage*> mSurfaceImages;
 
+private:
+    friend struct testing::DisplayAccess;
+
+    std::unique_ptr<D3DInterface> mD3DInterface;
+    bool mIs3D = false;
+    CriticalSection mCritSect;
+    std::shared_ptr<platform::Surface> mPrimarySurface;
+    std::shared_ptr<platform::Surface> mBackBuffer;
+    std::shared_ptr<platform::Surface> mDrawSurface;
+    int mWidth = 0;
+    int mHeight = 0;
+    platform::WindowHandle mWindow = platform::no_window;
+    bool mWindowed = false;
+    bool mVideoOnlyDraw = false;
     std::string mErrorString;
 
-private:
     // A surface image of this display on the surface, made by the host's surface images.
     [[nodiscard]] DisplayImage MakeImage(std::shared_ptr<platform::Surface> surface, bool videoOnly);
     int InitWindowed();

@@ -92,9 +92,12 @@ public:
     void SetCelRows(int rows) { mNumRows = rows > 1 ? rows : 1; }
 
     bool mDrawn = false;        // set on the source by every blit of the derived images
+    std::unique_ptr<AnimInfo> mAnimInfo;  // null when the image is not an animation
+
+protected:
+    // Set by the kinds of image together with their pixels.
     int mWidth = 0;
     int mHeight = 0;
-    std::unique_ptr<AnimInfo> mAnimInfo;  // null when the image is not an animation
 
 private:
     std::string mFilePath;

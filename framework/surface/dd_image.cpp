@@ -72,23 +72,23 @@ DDImage::~DDImage()
 
 bool DDImage::IsDirect3DTarget() const
 {
-    return mDisplay != nullptr && mDisplay->mIs3D && mSurface != nullptr && mSurface == mDisplay->mDrawSurface;
+    return mDisplay != nullptr && mDisplay->Is3D() && mSurface != nullptr && mSurface == mDisplay->DrawSurface();
 }
 
 bool DDImage::PassesSurfaceDrawTest() const
 {
-    return !mHasAlpha && !mHasTrans && !(mDisplay != nullptr && mDisplay->mIs3D);
+    return !mHasAlpha && !mHasTrans && !(mDisplay != nullptr && mDisplay->Is3D());
 }
 
 bool DDImage::SetDeviceScissor(const std::vector<Rect>& rects)
 {
-    if (!IsDirect3DTarget() || !mDisplay->mD3DInterface || !mDisplay->mD3DInterface->GetDevice())
+    if (!IsDirect3DTarget() || !mDisplay->Direct3D() || !mDisplay->Direct3D()->GetDevice())
         return false;
     std::vector<platform::SurfaceRect> onSurface;
     onSurface.reserve(rects.size());
     for (const Rect& r : rects)
         onSurface.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
-    return !platform::failed(mDisplay->mD3DInterface->GetDevice()->set_scissor(onSurface));
+    return !platform::failed(mDisplay->Direct3D()->GetDevice()->set_scissor(onSurface));
 }
 
 bool DDImage::MayCopyAroundDevice(const Image* src)
@@ -174,7 +174,7 @@ bool DDImage::BuildSurface()
         return false;
     mWantsSurface = true;
 
-    std::lock_guard lock(mDisplay->mCritSect);
+    std::lock_guard lock(mDisplay->DisplayLock());
     std::shared_ptr<platform::Surface> surface;
     const std::uint32_t caps =
         platform::surface_off_screen | (mVideoMemory ? platform::surface_video_memory : platform::surface_system_memory);
@@ -332,7 +332,7 @@ void DDImage::DiscardBits()
         return;
     mPurgeRequested = true;
     UpdateAlphaFlags();
-    if (mDisplay != nullptr && mDisplay->mIs3D) {
+    if (mDisplay != nullptr && mDisplay->Is3D()) {
         // The 3D device draws from textures made from the bits, never from surfaces.
         if (mSurface != nullptr && !DropSurface())
             return;

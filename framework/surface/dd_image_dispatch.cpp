@@ -21,7 +21,7 @@ namespace {
 
 D3DInterface& Device3D(DDInterface* display)
 {
-    return *display->mD3DInterface;
+    return *display->Direct3D();
 }
 
 // The rasteriser's code for the locked surface's layout; 0 for one it has no loops for.

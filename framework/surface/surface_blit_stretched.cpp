@@ -269,7 +269,7 @@ void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRec
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {
         if (auto* source = dynamic_cast<MemoryImage*>(src))
-            mDisplay->mD3DInterface->StretchBlt(source, destRect, srcRect, &clip, color, drawMode, quick, false);
+            mDisplay->Direct3D()->StretchBlt(source, destRect, srcRect, &clip, color, drawMode, quick, false);
         return;
     }
     Rect C;
@@ -315,7 +315,7 @@ void DDImage::BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {
         if (auto* source = dynamic_cast<MemoryImage*>(src))
-            mDisplay->mD3DInterface->StretchBlt(source, destRect, srcRect, &clip, color, drawMode, quick, true);
+            mDisplay->Direct3D()->StretchBlt(source, destRect, srcRect, &clip, color, drawMode, quick, true);
         return;
     }
     Rect C;

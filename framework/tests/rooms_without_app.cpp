@@ -59,7 +59,7 @@ TEST(RoomsWithoutApp, TheDisplayPresentsAFrameDrawnThroughItsSurfaceImage)
     const platform::WindowHandle window =
         host.headless.windows.create_window({.title = u"rooms", .client_width = 160, .client_height = 120, .visible = true});
     Tulo::DDInterface display{&host, &device};
-    ASSERT_EQ(display.Init(window, true), Tulo::DDInterface::RESULT_OK) << display.mErrorString;
+    ASSERT_EQ(display.Init(window, true), Tulo::DDInterface::RESULT_OK) << display.ErrorText();
     Tulo::DDImage* frame = display.GetFrameImage();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetHost(), &host.images);  // the frame's memory-image part is the host's

@@ -15,7 +15,7 @@ void CopyCanvasToDisplay(DDInterface* display, MemoryImage& canvas)
 {
     if (!display)
         return;
-    const std::lock_guard lock(display->mCritSect);
+    const std::lock_guard lock(display->DisplayLock());
     platform::Surface* surface = display->GetFrameSurface();
     platform::LockedArea area;
     if (!surface || surface->lock(nullptr, area) != platform::dd_ok)

@@ -28,8 +28,7 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
 inline void GiveCanvasToWidgets(WidgetManager& widgets, MemoryImage& canvas)
 {
     widgets.SetScreenImage(&canvas);
-    widgets.mWidth = canvas.GetWidth();
-    widgets.mHeight = canvas.GetHeight();
+    widgets.SetGameArea({0, 0, canvas.GetWidth(), canvas.GetHeight()});
 }
 
 // A demo program's application: its loop passes rest a millisecond when they updated nothing,

@@ -40,7 +40,7 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     const platform::WindowHandle window = host.windows.create_window(
         {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true});
     if (app.StartDisplayOn(window, &device, &device3D, false) != Tulo::DDInterface::RESULT_OK) {
-        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().Display()->mErrorString.c_str());
+        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().Display()->ErrorText().c_str());
         return false;
     }
     Tulo::DDImage* screen = app.DisplayModes().Display()->GetFrameImage();

@@ -53,8 +53,11 @@ public:
     [[nodiscard]] virtual bool IsShownPressed() const { return mIsPressed && mIsHovered && !IsInactive(); }
 
     [[nodiscard]] Font* GetFont() const { return mFont.get(); }
+    // The id the listener hears with every call, and the listener (null: one that hears nothing).
+    [[nodiscard]] int Id() const { return mId; }
+    [[nodiscard]] ButtonListener* Listener() const { return mListener; }
+    void SetListener(ButtonListener* listener) { mListener = listener ? listener : NoButtonListener(); }
 
-    int mId;
     std::u16string mLabel;
     int mLabelJustify = 0;               // 0 centred, 1 right, other left
     Image* mNormalImage = nullptr;       // not owned
@@ -68,7 +71,6 @@ public:
     bool mInverted = false;
     bool mNoPaint = false;
     bool mFrameless = false;
-    ButtonListener* mListener;
     double mHoverAlpha = 0.0;
     double mFadeOutStep = 0.0;           // per tick after the pointer left; 0: at once
     double mFadeInStep = 0.0;            // per tick while hovered; 0: no fade
@@ -81,6 +83,10 @@ protected:
     void DrawFadedHover(Graphics* g);
 
     std::unique_ptr<Font> mFont;
+
+private:
+    int mId;
+    ButtonListener* mListener;
 };
 
 class DialogButton : public ButtonWidget {

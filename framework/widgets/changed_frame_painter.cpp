@@ -156,8 +156,8 @@ namespace {
 // The drawing the frame's device may still hold back, done now.
 void FlushDevice(DDImage& frame)
 {
-    if (DDInterface* display = frame.GetDisplay(); display != nullptr && display->mD3DInterface)
-        display->mD3DInterface->Flush();
+    if (DDInterface* display = frame.GetDisplay(); display != nullptr && display->Direct3D())
+        display->Direct3D()->Flush();
 }
 
 bool Copy(platform::Surface& to, const platform::Surface& from, const std::vector<Rect>& rects)

@@ -242,8 +242,8 @@ void Dialog::OnPointerDrag(int x, int y)
 {
     if (!mDragging || !Manager())
         return;
-    const int areaWidth = Manager()->mWidth;
-    const int areaHeight = Manager()->mHeight;
+    const int areaWidth = Manager()->GetWidth();
+    const int areaHeight = Manager()->GetHeight();
     int nx = mX + x - mDragOffsetX;
     int ny = mY + y - mDragOffsetY;
     if (nx < -8)

@@ -28,12 +28,13 @@ public:
     static constexpr int kNoResult = 0x7FFFFFFF;
     // Button modes: 1 "YES"/"NO", 2 "OK"/"CANCEL", 3 one button labelled with the footer.
     enum ButtonMode : int { kNoButtons = 0, kYesNo = 1, kOkCancel = 2, kFooterButton = 3 };
-
     // The images are not owned and may be null. The listener is the application's (of the
     // manager the dialog is in) until the owner sets one.
     Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool modal, const std::u16string& header,
            const std::u16string& lines, const std::u16string& footer, int buttonMode);
     ~Dialog() override;
+    // Who hears the dialog's buttons; null: the application.
+    void SetListener(DialogListener* listener) { mListener = listener; }
 
     void AttachedToManager(WidgetManager* m) override;
     void DetachedFromManager(WidgetManager* m) override;
@@ -59,7 +60,6 @@ public:
     void ButtonDown(int id) override;
     void ButtonClicked(int id) override;
 
-    DialogListener* mListener;  // null: the application's
     Image* mFrameImage;
     std::unique_ptr<DialogButton> mFirstButton;
     std::unique_ptr<DialogButton> mSecondButton;
@@ -85,6 +85,7 @@ public:
     int mButtonMargin = 0;
 
 private:
+    DialogListener* mListener;  // null: the application's
     [[nodiscard]] DialogListener* Listener() const;
     void EnsureFonts();
 };

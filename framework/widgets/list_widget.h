@@ -77,10 +77,11 @@ public:
     // -1: none.
     [[nodiscard]] int HoverRow() const { return mHoverRow; }
     [[nodiscard]] int SelectedRow() const { return mSelectedRow; }
+    // The id the listener hears with every call, and the listener (null: none).
+    [[nodiscard]] int Id() const { return mId; }
+    [[nodiscard]] ListListener* Listener() const { return mListener; }
 
-    int mId;
     int mAlignment = 0;                      // 0 left, 1 centred, other right
-    ListListener* mListener;
     ListWidget* mPrevColumn = nullptr;
     ListWidget* mNextColumn = nullptr;
     bool mNextColumnKeyFirst = false;
@@ -90,6 +91,8 @@ public:
     bool mHandOnHover = true;
 
 private:
+    int mId;
+    ListListener* mListener;
     // Every column of the chain, first to last.
     [[nodiscard]] std::vector<ListWidget*> Columns();
     [[nodiscard]] bool ValidRow(int row) const { return row >= 0 && row < RowCount(); }

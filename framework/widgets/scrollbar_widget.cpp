@@ -61,13 +61,13 @@ void ScrollbuttonWidget::Paint(Graphics* g)
     }
     g->SetColor(IsInactive() ? kShadow : kDark);
     if (!mHorizontal && mArrowKind != 3 && mArrowKind != 4) {
-        const bool up = mId == 0 || mArrowKind == 1;
+        const bool up = Id() == 0 || mArrowKind == 1;
         for (int i = 0; i < 4; ++i) {
             const int row = (h - 4) / 2 + (up ? i : 3 - i) + offset;
             g->FillRect(w / 2 - i - 1 + offset, row, 2 * i + 1, 1);
         }
     } else {
-        const bool left = mId == 0 || mArrowKind == 3;
+        const bool left = Id() == 0 || mArrowKind == 3;
         for (int i = 0; i < 4; ++i) {
             const int column = (w - 4) / 2 + (left ? i : 3 - i) + offset;
             g->FillRect(column, h / 2 - i - 1 + offset, 1, 2 * i + 1);
@@ -84,6 +84,26 @@ ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* listener)
     mEndArrow->SetInactive(true);
     InsertChild(mStartArrow);
     InsertChild(mEndArrow);
+}
+
+void ScrollbarWidget::SetListener(ScrollListener* listener)
+{
+    mListener = listener ? listener : NoScrollListener();
+}
+
+void ScrollbarWidget::ReplaceArrows(ScrollbuttonWidget* start, ScrollbuttonWidget* end)
+{
+    for (ScrollbuttonWidget* old : {mStartArrow, mEndArrow}) {
+        DetachChild(old);
+        delete old;
+    }
+    mStartArrow = start;
+    mEndArrow = end;
+    for (ScrollbuttonWidget* arrow : {mStartArrow, mEndArrow}) {
+        if (!OwnsChild(arrow))
+            InsertChild(arrow);
+        arrow->SetInactive(IsInactive());
+    }
 }
 
 ScrollbarWidget::~ScrollbarWidget()

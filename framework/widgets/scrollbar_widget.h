@@ -59,6 +59,19 @@ public:
     // -1 before the thumb, 0 on it, 1 after it.
     [[nodiscard]] virtual int ThumbSide(int x, int y) const;
 
+    // The arrows at the bar's two ends, children of the bar and owned by it. ReplaceArrows puts
+    // others in their place (inserted as children where they are not yet): the old ones are
+    // detached and deleted, the new ones take the bar's inactive state.
+    [[nodiscard]] ScrollbuttonWidget* StartArrow() const { return mStartArrow; }
+    [[nodiscard]] ScrollbuttonWidget* EndArrow() const { return mEndArrow; }
+    void ReplaceArrows(ScrollbuttonWidget* start, ScrollbuttonWidget* end);
+    // The id the listener hears with every call, and the listener (null: one that hears nothing).
+    [[nodiscard]] int Id() const { return mId; }
+    [[nodiscard]] ScrollListener* Listener() const { return mListener; }
+    void SetListener(ScrollListener* listener);
+    // The pointer holds the thumb (pressed on it and not yet released).
+    [[nodiscard]] bool ThumbGrabbed() const { return mThumbGrabbed; }
+
     // The arrows' press and held callbacks.
     void ButtonDown(int id) override;
     void ButtonHeld(int id) override;
@@ -68,12 +81,8 @@ public:
     [[nodiscard]] double GetMaximum() const { return mMaximum; }
     [[nodiscard]] double GetVisibleAmount() const { return mVisibleAmount; }
 
-    ScrollbuttonWidget* mStartArrow;
-    ScrollbuttonWidget* mEndArrow;
     bool mAutoHide = false;
-    int mId;
     bool mHorizontal = false;
-    bool mThumbGrabbed = false;
     int mGrabThumbStart = 0;
     int mGrabX = 0;
     int mGrabY = 0;
@@ -82,10 +91,14 @@ public:
     int mArrowRepeatTicks = 0;
     int mLastX = 0;
     int mLastY = 0;
-    ScrollListener* mListener;
 
 private:
-    [[nodiscard]] int ArrowLength() const { return mStartArrow->mWidth; }
+    int mId;
+    ScrollListener* mListener;
+    ScrollbuttonWidget* mStartArrow;
+    ScrollbuttonWidget* mEndArrow;
+    bool mThumbGrabbed = false;
+    [[nodiscard]] int ArrowLength() const { return mStartArrow->GetWidth(); }
     void Step(int arrowId);
 
     double mPos = 0.0;

@@ -362,7 +362,7 @@ void WidgetContainer::PaintTree(TreeFlags& flags, Graphics* g)
         if (mManager && child == mManager->mModalBase)
             flags.atOrAboveModal = true;
         Graphics copy(*g);
-        copy.Translate(child->mX, child->mY);
+        copy.Translate(child->GetX(), child->GetY());
         child->PaintTree(flags, &copy);
         child->mNeedsRepaint = false;
     }

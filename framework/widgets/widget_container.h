@@ -119,12 +119,19 @@ public:
     // What the node's Paint draws changed: its next paint records it again.
     void MarkPictureChanged() { mPictureChanged = true; }
 
+    // The node's bounds in its parent's coordinates; a widget changes them by SetBounds, the
+    // root by SetGameArea, so that what follows from them (the marks, the layout) follows.
+    [[nodiscard]] int GetX() const { return mX; }
+    [[nodiscard]] int GetY() const { return mY; }
+    [[nodiscard]] int GetWidth() const { return mWidth; }
+    [[nodiscard]] int GetHeight() const { return mHeight; }
+
+protected:
     int mX = 0;
     int mY = 0;
     int mWidth = 0;
     int mHeight = 0;
 
-protected:
     // For the root, which is its own manager, and for a widget leaving its manager.
     void SetManagerLink(WidgetManager* m) { mManager = m; }
     void MarkRepaint() { mNeedsRepaint = true; }

@@ -86,8 +86,8 @@ Widget* WidgetManager::PickIn(WidgetContainer* node, int flags, int x, int y, in
         if (passedBase)
             f = mModalAdjust.Apply(f);
         if ((f & TREE_POINTER) && child->mShown) {
-            const int cx = x - child->mX;
-            const int cy = y - child->mY;
+            const int cx = x - child->GetX();
+            const int cy = y - child->GetY();
             if (Widget* hit = PickIn(child, f, cx, cy, localX, localY))
                 return hit;
             const Rect inner = child->GetInnerBounds();
@@ -259,7 +259,7 @@ bool WidgetManager::PointerReleased(int x, int y, int clickCode)
         if (mPressedButtons == 0)
             mPressed = nullptr;
         w->mIsPressed = false;
-        w->OnRelease(x - w->mX, y - w->mY, clickCode);
+        w->OnRelease(x - w->GetX(), y - w->GetY(), clickCode);
     } else {
         mPressedButtons &= ~bit;
     }
@@ -277,7 +277,7 @@ void WidgetManager::SendReleases(Widget* w, int mask)
         if (!(mask & b.bit))
             continue;
         w->mIsPressed = false;
-        w->OnRelease(mLastX - w->mX, mLastY - w->mY, b.code);
+        w->OnRelease(mLastX - w->GetX(), mLastY - w->GetY(), b.code);
     }
 }
 
@@ -485,9 +485,9 @@ const Widget* WidgetManager::OpaqueScreenCover(TreeFlags flags)
         if (!w->mNeedsRepaint || !w->mShown)
             continue;
         const int inForce = w->mFlagAdjust.Apply(flags.InForce());
-        const bool coversScreen = w->mX <= screen.x && w->mY <= screen.y &&
-                                  w->mX + w->mWidth >= screen.x + screen.width &&
-                                  w->mY + w->mHeight >= screen.y + screen.height;
+        const bool coversScreen = w->GetX() <= screen.x && w->GetY() <= screen.y &&
+                                  w->GetX() + w->GetWidth() >= screen.x + screen.width &&
+                                  w->GetY() + w->GetHeight() >= screen.y + screen.height;
         if ((inForce & TREE_PAINT) && coversScreen && w->PaintsOpaquely())
             cover = w;
     }
@@ -569,7 +569,7 @@ bool WidgetManager::PaintMarked(Image& target, TreeFlags flags, const Widget* co
         Graphics copy(translated);
         copy.SetQuickStretch(!is3D);
         copy.SetBilinearFiltering(is3D);
-        copy.Translate(w->mX, w->mY);
+        copy.Translate(w->GetX(), w->GetY());
         // The top-level marks stay until the pass is over: a second run of it (the frame drawn
         // straight when its list could not be drawn) paints the same widgets.
         w->PaintTree(flags, &copy);
@@ -598,7 +598,7 @@ void WidgetManager::PaintAllTo(Graphics* g)
             continue;
         Graphics copy(*g);
         copy.SetQuickStretch(true);
-        copy.Translate(w->mX, w->mY);
+        copy.Translate(w->GetX(), w->GetY());
         w->PaintTree(flags, &copy);
     }
 }

@@ -32,7 +32,7 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
     const platform::WindowHandle window =
         m_impl->host.windows.create_window({.title = u"scene", .client_width = width, .client_height = height, .visible = true});
     if (app.StartDisplayOn(window, &m_impl->device, &m_impl->device3d, !software) != Tulo::DDInterface::RESULT_OK)
-        throw Exception(("the display did not start: " + app.DisplayModes().Display()->mErrorString).c_str());
+        throw Exception(("the display did not start: " + app.DisplayModes().Display()->ErrorText()).c_str());
     // Objects at sub-pixel positions where the display draws in 3D, whole pixels in software.
     corvel::user_config().set("screen/@acceleration_3d", !software);
     (void)corvel::user_config().load_values();
@@ -48,7 +48,7 @@ std::vector<std::uint32_t> HeadlessScreen::pixels()
 {
     // The 3D device's scene ends first; its target is read straight from the surface, which the
     // image itself never locks.
-    if (Tulo::D3DInterface* d3d = m_impl->app.DisplayModes().Display()->mD3DInterface.get(); d3d && is_3d())
+    if (Tulo::D3DInterface* d3d = m_impl->app.DisplayModes().Display()->Direct3D(); d3d && is_3d())
         d3d->Flush();
     platform::Surface* surface = frame().GetSurface();
     platform::LockedArea area;

@@ -119,7 +119,7 @@ public:
         if (row < 0)
             return std::nullopt;
         const Tulo::Point at = m_dialog->row_origin(row);
-        return math::Point2i{m_dialog->mX + at.x + 20, m_dialog->mY + at.y + 2};
+        return math::Point2i{m_dialog->GetX() + at.x + 20, m_dialog->GetY() + at.y + 2};
     }
 
 private:
@@ -374,7 +374,7 @@ TEST(EditorPanelInProcess, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
             if (!box)
                 return finished = true;
             const Tulo::Point origin = box->GetScreenPosition();
-            player.click(origin.x + box->mWidth / 2, origin.y + box->mHeight / 2);
+            player.click(origin.x + box->GetWidth() / 2, origin.y + box->GetHeight() / 2);
         } else if (at < 4 + typing_phases) {
             type_phase(player, typing, at - 4);
         } else if (at == 4 + typing_phases) {

@@ -41,8 +41,7 @@ struct FieldOnScreen {
 TEST(KeyboardFocus, APressOffTheFieldTakesTheKeyboardFromIt)
 {
     FieldOnScreen screen;
-    screen.widgets.mWidth = 400;
-    screen.widgets.mHeight = 300;
+    screen.widgets.SetGameArea({0, 0, 400, 300});
     screen.panel.SetBounds(0, 0, 400, 300);
     screen.field.SetBounds(10, 10, 100, 20);
     release_keyboard_unless_at(&screen.widgets, {20, 15});

@@ -201,8 +201,8 @@ TEST_F(ListBoxSkin, ClicksSelectAndDoubleClicksReport)
     EXPECT_EQ(selected, std::vector<int>{1});
     EXPECT_EQ(doubled, std::vector<int>{1});
 
-    box.mListener->OnRowClicked(box.mId, 2, 3);  // a triple click: nothing
-    box.mListener->OnRowClicked(box.mId + 1000, 2, 1);  // no such box: nothing
+    box.Listener()->OnRowClicked(box.Id(), 2, 3);  // a triple click: nothing
+    box.Listener()->OnRowClicked(box.Id() + 1000, 2, 1);  // no such box: nothing
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_EQ(box.selection(), 1);
 
@@ -228,7 +228,7 @@ TEST_F(ListBoxSkin, ScrollBarSitsOnTheListsRightEdgeAndStepsItsRows)
     EXPECT_EQ(bar.GetMaximum(), 40.0);
     EXPECT_EQ(bar.GetVisibleAmount(), 10.0);
 
-    auto* down = static_cast<ScrollBarButton*>(bar.mEndArrow);
+    auto* down = static_cast<ScrollBarButton*>(bar.EndArrow());
     EXPECT_EQ(down->GetBounds(), (Tulo::Rect{0, 184, 16, 16}));
     for (int i = 0; i < 2; ++i) {
         manager.PointerMoved(290, 190);
@@ -259,7 +259,7 @@ TEST_F(ListBoxSkin, ArrowsWithoutAListDoNothing)
     ScrollBar bar("menu/bar");
     bar.SetMaximum(10);
     bar.SetVisibleAmount(2);
-    bar.mEndArrow->mListener->ButtonDown(2);
+    bar.EndArrow()->Listener()->ButtonDown(2);
     EXPECT_EQ(bar.GetScrollPos(), 0.0);
 }
 

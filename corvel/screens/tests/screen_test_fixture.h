@@ -38,8 +38,7 @@ struct ScreenFixture {
     explicit ScreenFixture(std::string_view skin_xml = "<menu/>", std::string_view common_xml = "<common/>")
     {
         Skin::set_screen_dimensions(1024, 768);
-        root.mWidth = 1024;
-        root.mHeight = 768;
+        root.SetGameArea({0, 0, 1024, 768});
         skins.make_skin(skin_xml, {}, &resources);
         skins.make_common_skin(common_xml, &resources);
     }

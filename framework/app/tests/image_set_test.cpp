@@ -188,7 +188,7 @@ TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
     };
     for (const auto& w : walks) {
         SCOPED_TRACE(w.name);
-        LockProbeImage probe(&app.Images(), app.DisplayModes().Display()->mCritSect);  // without pixels: the dump asks for them
+        LockProbeImage probe(&app.Images(), app.DisplayModes().Display()->DisplayLock());  // without pixels: the dump asks for them
         w.walk();
         ASSERT_FALSE(probe.heldElsewhere.empty()) << "the probe was told nothing";
         EXPECT_EQ(std::count(probe.heldElsewhere.begin(), probe.heldElsewhere.end(), false), 0);
@@ -414,7 +414,7 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         app.DisplayModes().Display()->mTester.reset();
         if (c.errorFree)
             app.DisplayModes().Display()->mTester = std::make_unique<Tulo::D3DTester>();
-        app.DisplayModes().Display()->mIs3D = c.on;
+        app.DisplayModes().Display()->SetUse3D(c.on);
         Tulo::testing::AppPartsAccess::SetMode3DChanged(app.DisplayModes(), true);
         boxes.captions.clear();
         boxes.answer = c.answer;
@@ -427,7 +427,7 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
             EXPECT_FALSE(app.IsDisplay3D());
         }
     }
-    app.DisplayModes().Display()->mIs3D = false;
+    app.DisplayModes().Display()->SetUse3D(false);
     Tulo::testing::AppPartsAccess::SetMode3DChanged(app.DisplayModes(), false);
 }
 

@@ -294,7 +294,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     Tulo::testing::AppPartsAccess::SetNextDrawTick(app.Timing(), 1000000);  // ahead of the clock: the move is wanted at once
     app.Loading().StartCursorThread();
     const auto stored = [&] {
-        const std::lock_guard lock(display.mCritSect);
+        const std::lock_guard lock(display.DisplayLock());
         return display.mCursorX == 50 && display.mCursorY == 40;
     };
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);

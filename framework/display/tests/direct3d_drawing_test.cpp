@@ -24,11 +24,11 @@ struct Direct3DDrawing : Tulo::testing::DisplayFixture {
 
     void SetUp() override
     {
-        display3D.mIs3D = true;
-        ASSERT_EQ(display3D.Init(window, true), DDInterface::RESULT_OK) << display3D.mErrorString;
+        display3D.SetUse3D(true);
+        ASSERT_EQ(display3D.Init(window, true), DDInterface::RESULT_OK) << display3D.ErrorText();
     }
     void TearDown() override { D3D().RemoveImage(&image); }
-    Tulo::D3DInterface& D3D() { return *display3D.mD3DInterface; }
+    Tulo::D3DInterface& D3D() { return *display3D.Direct3D(); }
 
     void Fill(int width, int height, std::uint32_t argb)
     {
@@ -54,7 +54,7 @@ TEST_F(Direct3DDrawing, BlitWalksThePieces)
     EXPECT_NE(recorder.draws[0].texture, recorder.draws[1].texture);
     display3D.Redraw(nullptr);
     // The image landed on the draw surface: both ends of it, nothing past it.
-    const auto& surface = *display3D.mDrawSurface;
+    const auto& surface = *display3D.DrawSurface();
     EXPECT_EQ(surface.argb(10, 20) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(surface.argb(159, 119) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(surface.argb(9, 20) & 0xFFFFFF, 0u);
@@ -94,7 +94,7 @@ TEST_F(Direct3DDrawing, PolygonsLinesAndRectangles)
 
     D3D().FillRect(Tulo::Rect{50, 60, 4, 3}, Tulo::Color(0, 255, 0), Tulo::DrawMode::normal);
     display3D.Redraw(nullptr);
-    const auto& surface = *display3D.mDrawSurface;
+    const auto& surface = *display3D.DrawSurface();
     EXPECT_EQ(surface.argb(50, 60) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(surface.argb(53, 62) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(surface.argb(54, 62) & 0xFFFFFF, 0u);
@@ -148,7 +148,7 @@ int SceneDifference(Direct3DDrawing& t)
     software.AssignBits(background.data(), 160, 120, true);
     software.Blit(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
 
-    t.PaintPattern(*t.display3D.mDrawSurface);
+    t.PaintPattern(*t.display3D.DrawSurface());
     t.D3D().Blt(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal, false);
     EXPECT_TRUE(t.display3D.Redraw(nullptr));
 
@@ -157,7 +157,7 @@ int SceneDifference(Direct3DDrawing& t)
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
             const std::uint32_t a = expected[static_cast<std::size_t>(y) * 160 + x];
-            const std::uint32_t b = t.display3D.mDrawSurface->argb(x, y);
+            const std::uint32_t b = t.display3D.DrawSurface()->argb(x, y);
             for (int shift : {16, 8, 0})
                 worst = std::max(worst, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
         }
@@ -185,7 +185,7 @@ TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgreeOnPalettisedImages)
     image.AssignBits(sprite.data(), 40, 30, true);
     ASSERT_TRUE(image.Palletize());
     EXPECT_LE(SceneDifference(*this), 3);
-    EXPECT_EQ(image.mTexture->mPixelFormat, platform::texture_palette8);
+    EXPECT_EQ(image.mTexture->PixelFormat(), platform::texture_palette8);
 }
 
 // A failure is stored by the application of the display whose 3D half was opened last and is still
@@ -209,8 +209,8 @@ TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheDisplayStillOpen)
         platform::HeadlessDisplay otherDevice{host.windows, host.clock};
         Tulo::testing::Recording3DDevice other;
         DDInterface closed{&app.AsDisplayHost(), &otherDevice, &other};
-        closed.mIs3D = true;
-        ASSERT_EQ(closed.Init(window, true), DDInterface::RESULT_OK) << closed.mErrorString;
+        closed.SetUse3D(true);
+        ASSERT_EQ(closed.Init(window, true), DDInterface::RESULT_OK) << closed.ErrorText();
     }
     EXPECT_TRUE(Tulo::CheckD3DError(platform::dderr_generic, "BeginScene"));
     EXPECT_EQ(stored().rfind("BeginScene: ", 0), 0u) << stored();

@@ -58,12 +58,12 @@ TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
         device.set_desktop_format(format);
         app.Settings().Registry()->erase("Test3D", "Version");
         DDInterface d{&app.AsDisplayHost(), &device, &device3D};
-        ASSERT_EQ(Start(d), DDInterface::RESULT_OK) << d.mErrorString;
+        ASSERT_EQ(Start(d), DDInterface::RESULT_OK) << d.ErrorText();
         ASSERT_NE(d.mTester, nullptr);
         EXPECT_EQ(d.mTester->mFailureReason, "");
         EXPECT_EQ(d.mTester->mWarning, "");
         EXPECT_TRUE(d.mTester->mFirstRun);
-        EXPECT_TRUE(d.mIs3D);
+        EXPECT_TRUE(d.Is3D());
         // The alpha-modulated and clipping scenes were the last: stripes at the left edge.
         EXPECT_EQ(d.mTester->mImage.At(0, 0) & 0xFFFFFF, 0u);
         EXPECT_GE((d.mTester->mImage.At(1, 0) >> 8) & 0xFF, 0xF8u);
@@ -131,7 +131,7 @@ TEST_F(Tester3DFixture, TextureFormatsTheDeviceLacks)
         ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
         EXPECT_EQ(d.mTester->mFailureReason, c.failure);
         EXPECT_EQ(d.mTester->mWarning, c.warning);
-        EXPECT_FALSE(d.mIs3D) << "a failure, or a first run with a warning, keeps 3D off";
+        EXPECT_FALSE(d.Is3D()) << "a failure, or a first run with a warning, keeps 3D off";
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
     DDInterface d{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
     EXPECT_EQ(d.mTester, nullptr);
-    EXPECT_FALSE(d.mIs3D);
+    EXPECT_FALSE(d.Is3D());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/image/memory_image.h"
 #include "framework/testing/display_test_fixture.h"
+#include "framework/testing/display_access.h"
 #include "framework/testing/recording_3d_device.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ struct Direct3DTextures : Tulo::testing::DisplayFixture {
     void Start(const platform::Direct3DCaps& caps = {})
     {
         recorder.inner.set_caps(caps);
-        display3D.mIs3D = true;
-        ASSERT_EQ(display3D.Init(window, true), DDInterface::RESULT_OK) << display3D.mErrorString;
+        display3D.SetUse3D(true);
+        ASSERT_EQ(display3D.Init(window, true), DDInterface::RESULT_OK) << display3D.ErrorText();
     }
-    Tulo::D3DInterface& D3D() { return *display3D.mD3DInterface; }
+    Tulo::D3DInterface& D3D() { return *display3D.Direct3D(); }
 
     static void Fill(Tulo::MemoryImage& image, int width, int height, std::uint32_t argb)
     {
@@ -109,23 +110,62 @@ TEST_F(Direct3DTextures, ImageBecomesAGridOfPieces)
     Fill(image, 300, 100, 0x80FF0000);
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     const Tulo::TextureData& data = *image.mTexture;
-    EXPECT_EQ(data.mTexPieceCols, 2);
-    EXPECT_EQ(data.mTexPieceRows, 1);
-    EXPECT_EQ(data.mTextures[0].mWidth, 256);
-    EXPECT_EQ(data.mTextures[1].mWidth, 64);
-    EXPECT_EQ(data.mTextures[1].mHeight, 128);
-    EXPECT_FLOAT_EQ(data.mMaxTotalU, 300.0f / 256.0f);
-    EXPECT_EQ(data.mPixelFormat, platform::texture_a8r8g8b8);
-    EXPECT_EQ(data.mTexMemSize, (256 * 128 + 64 * 128) * 4);
+    EXPECT_EQ(data.PieceColumns(), 2);
+    EXPECT_EQ(data.PieceRows(), 1);
+    EXPECT_EQ(data.Pieces()[0].GetWidth(), 256);
+    EXPECT_EQ(data.Pieces()[1].GetWidth(), 64);
+    EXPECT_EQ(data.Pieces()[1].GetHeight(), 128);
+    EXPECT_FLOAT_EQ(data.MaxTotalU(), 300.0f / 256.0f);
+    EXPECT_EQ(data.PixelFormat(), platform::texture_a8r8g8b8);
+    EXPECT_EQ(data.TextureMemory(), (256 * 128 + 64 * 128) * 4);
     // The last image column and row repeat into the piece's spare texels.
-    const auto& edge = *data.mTextures[1].mTexture;
+    const auto& edge = *data.Pieces()[1].Texture();
     EXPECT_EQ(edge.argb(44, 0), 0x80FF0000u);
     EXPECT_EQ(edge.argb(43, 100), 0x80FF0000u);
     EXPECT_EQ(edge.argb(45, 0), 0u);
-    EXPECT_TRUE(D3D().mImageSet.count(&image));
+    EXPECT_TRUE(Tulo::testing::DisplayAccess::HoldsTextures(D3D(), &image));
     display3D.ReleaseImageTextures(&image);
     EXPECT_EQ(image.mTexture, nullptr);
-    EXPECT_FALSE(D3D().mImageSet.count(&image));
+    EXPECT_FALSE(Tulo::testing::DisplayAccess::HoldsTextures(D3D(), &image));
+}
+
+TEST_F(Direct3DTextures, ThePiecesFollowTheImageAsItsSizeChanges)
+{
+    // One image resized in turn: each time the grid covers it exactly, every piece's texture has
+    // the piece's size and the memory counted is what the textures take.
+    Start({.max_texture_width = 256, .max_texture_height = 256, .max_texture_aspect_ratio = 8});
+    Tulo::MemoryImage image(nullptr);
+    const struct { int width, height; } sizes[] = {{300, 100}, {64, 64}, {513, 20}, {1, 700}, {256, 256}, {300, 100}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Fill(image, size.width, size.height, 0xFF204080);
+        ASSERT_TRUE(D3D().CreateImageTexture(&image));
+        const Tulo::TextureData& data = *image.mTexture;
+        EXPECT_TRUE(data.HoldsPixelsOf(image));
+        const int cols = data.PieceColumns();
+        const int rows = data.PieceRows();
+        ASSERT_EQ(data.Pieces().size(), static_cast<std::size_t>(cols) * rows);
+        EXPECT_GE(cols * data.PieceWidth(), size.width);
+        EXPECT_LT((cols - 1) * data.PieceWidth(), size.width);
+        EXPECT_GE(rows * data.PieceHeight(), size.height);
+        EXPECT_LT((rows - 1) * data.PieceHeight(), size.height);
+        int bytes = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                const Tulo::TextureDataPiece& piece = data.Pieces()[static_cast<std::size_t>(row) * cols + col];
+                ASSERT_NE(piece.Texture(), nullptr);
+                EXPECT_EQ(piece.Texture()->width(), piece.GetWidth());
+                EXPECT_EQ(piece.Texture()->height(), piece.GetHeight());
+                EXPECT_GE(piece.GetWidth(), std::min(data.PieceWidth(), size.width - col * data.PieceWidth()));
+                EXPECT_GE(piece.GetHeight(), std::min(data.PieceHeight(), size.height - row * data.PieceHeight()));
+                bytes += piece.GetWidth() * piece.GetHeight() * 4;
+            }
+        }
+        EXPECT_EQ(data.TextureMemory(), bytes);
+        EXPECT_EQ(Recovered(image), std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height, 0xFF204080));
+    }
+    image.MarkBitsChanged();
+    EXPECT_FALSE(image.mTexture->HoldsPixelsOf(image)) << "changed pixels need the textures filled again";
 }
 
 TEST_F(Direct3DTextures, AnImageWithoutApplicationLeavesTheSetWhenItGoes)
@@ -137,7 +177,7 @@ TEST_F(Direct3DTextures, AnImageWithoutApplicationLeavesTheSetWhenItGoes)
     ASSERT_TRUE(D3D().CreateImageTexture(image.get()));
     const Tulo::MemoryImage* gone = image.get();
     image.reset();
-    EXPECT_FALSE(D3D().mImageSet.count(const_cast<Tulo::MemoryImage*>(gone)));
+    EXPECT_FALSE(Tulo::testing::DisplayAccess::HoldsTextures(D3D(), gone));
 }
 
 TEST_F(Direct3DTextures, FormatFollowsAlphaAndFlags)
@@ -160,8 +200,8 @@ TEST_F(Direct3DTextures, FormatFollowsAlphaAndFlags)
         Fill(image, 4, 4, c.pixel);
         image.mD3DFlags = c.flags;
         ASSERT_TRUE(D3D().CreateImageTexture(&image));
-        EXPECT_EQ(image.mTexture->mPixelFormat, c.kind) << std::hex << c.pixel << " " << c.flags;
-        EXPECT_EQ(image.mTexture->mTextures[0].mTexture->pixel(1, 1), c.texel) << std::hex << c.pixel << " " << c.flags;
+        EXPECT_EQ(image.mTexture->PixelFormat(), c.kind) << std::hex << c.pixel << " " << c.flags;
+        EXPECT_EQ(image.mTexture->Pieces()[0].Texture()->pixel(1, 1), c.texel) << std::hex << c.pixel << " " << c.flags;
         // Back from the texture into the image's bits.
         std::fill_n(image.GetBits(), 16, 0u);
         ASSERT_TRUE(D3D().RecoverBits(&image));
@@ -179,15 +219,15 @@ TEST_F(Direct3DTextures, PalettisedImageBecomesIndexTexturesSharingOnePalette)
     const auto pixels = Palettised(image, 300, 100, {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF102030});
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     const Tulo::TextureData& data = *image.mTexture;
-    EXPECT_EQ(data.mPixelFormat, platform::texture_palette8);
+    EXPECT_EQ(data.PixelFormat(), platform::texture_palette8);
     EXPECT_EQ(recorder.palettesCreated, 1);
-    ASSERT_TRUE(data.mPalette);
-    EXPECT_EQ(data.mTexMemSize, 256 * 128 + 64 * 128 + 1024);
-    for (const auto& piece : data.mTextures)
-        EXPECT_EQ(piece.mTexture->palette(), data.mPalette);
+    ASSERT_TRUE(data.Palette());
+    EXPECT_EQ(data.TextureMemory(), 256 * 128 + 64 * 128 + 1024);
+    for (const auto& piece : data.Pieces())
+        EXPECT_EQ(piece.Texture()->palette(), data.Palette());
     // The texels are the image's indices; through the palette they give its colours, alpha too.
-    const auto& first = *data.mTextures[0].mTexture;
-    const auto& edge = *data.mTextures[1].mTexture;
+    const auto& first = *data.Pieces()[0].Texture();
+    const auto& edge = *data.Pieces()[1].Texture();
     EXPECT_EQ(first.pixel(1, 0), image.mPaletteIndices[1]);
     for (int x : {0, 1, 2, 3})
         EXPECT_EQ(first.argb(x, 5), pixels[static_cast<std::size_t>(x)]) << x;
@@ -226,8 +266,8 @@ TEST_F(Direct3DTextures, PalettisedImageWithoutPaletteTexturesGoesUpInColour)
         image.mD3DFlags = c.flags;
         const auto pixels = Palettised(image, 6, 2, colours);
         ASSERT_TRUE(D3D().CreateImageTexture(&image));
-        EXPECT_EQ(image.mTexture->mPixelFormat, c.kind);
-        EXPECT_EQ(image.mTexture->mPalette != nullptr, c.kind == platform::texture_palette8);
+        EXPECT_EQ(image.mTexture->PixelFormat(), c.kind);
+        EXPECT_EQ(image.mTexture->Palette() != nullptr, c.kind == platform::texture_palette8);
         // Failing once is enough: later images do not ask for a palette again.
         EXPECT_EQ((Tulo::GetD3DLimits().supportedFormats & platform::texture_palette8) != 0, c.kind == platform::texture_palette8);
         EXPECT_EQ(Recovered(image), pixels);
@@ -245,16 +285,16 @@ TEST_F(Direct3DTextures, NewColoursReachTheKeptTextures)
     Palettised(image, 300, 4, {0xFF000000, 0xFFFFFFFF});
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     const int created = recorder.texturesCreated;
-    const int memory = image.mTexture->mTexMemSize;
+    const int memory = image.mTexture->TextureMemory();
     const std::uint8_t white = image.mPaletteIndices[1];
     image.mPaletteColors[white] = 0x80FF8000;
     image.MarkBitsChanged();
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     EXPECT_EQ(recorder.texturesCreated, created);
     EXPECT_EQ(recorder.palettesCreated, 2);
-    EXPECT_EQ(image.mTexture->mTexMemSize, memory);
-    for (const auto& piece : image.mTexture->mTextures)
-        EXPECT_EQ(piece.mTexture->argb(1, 0), 0x80FF8000u);
+    EXPECT_EQ(image.mTexture->TextureMemory(), memory);
+    for (const auto& piece : image.mTexture->Pieces())
+        EXPECT_EQ(piece.Texture()->argb(1, 0), 0x80FF8000u);
     D3D().RemoveImage(&image);
 }
 
@@ -265,12 +305,12 @@ TEST_F(Direct3DTextures, ChangedPixelsRefillTheSameTextures)
     Fill(image, 100, 100, 0xFF102030);
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     const int created = recorder.texturesCreated;
-    const auto texture = image.mTexture->mTextures[0].mTexture;
+    const auto texture = image.mTexture->Pieces()[0].Texture();
     image.GetBits()[0] = 0xFFFFFFFF;
     image.MarkBitsChanged();
     ASSERT_TRUE(D3D().CreateImageTexture(&image));
     EXPECT_EQ(recorder.texturesCreated, created);
-    EXPECT_EQ(image.mTexture->mTextures[0].mTexture, texture);
+    EXPECT_EQ(image.mTexture->Pieces()[0].Texture(), texture);
     EXPECT_EQ(texture->argb(0, 0), 0xFFFFFFFFu);
     Fill(image, 120, 100, 0xFF102030);  // a new size rebuilds
     ASSERT_TRUE(D3D().CreateImageTexture(&image));

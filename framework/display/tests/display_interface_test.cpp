@@ -1,8 +1,10 @@
 #include "framework/testing/display_test_fixture.h"
+#include "framework/testing/display_access.h"
 #include "framework/testing/app_parts_access.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -25,7 +27,7 @@ TEST_F(DisplayFixture, DescribesTheDisplayFormat)
     };
     for (const auto& c : cases) {
         device.set_desktop_format(c.format);
-        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.ErrorText();
         EXPECT_EQ(display.mRGBBits, c.format.bits_per_pixel);
         EXPECT_EQ(display.mRedMask, c.format.red_mask);
         EXPECT_EQ((std::array{display.mRedBits, display.mGreenBits, display.mBlueBits}), (std::array{c.bits[0], c.bits[1], c.bits[2]}));
@@ -51,15 +53,15 @@ TEST_F(DisplayFixture, InitFailuresGiveTheirCodesAndTexts)
     device.set_desktop_format(platform::PixelFormat::xrgb8888());
     device.set_only_desktop_mode(true);
     EXPECT_EQ(display.Init(window, false), DDInterface::RESULT_DISPCHANGE_FAIL);
-    EXPECT_EQ(display.mErrorString, "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
+    EXPECT_EQ(display.ErrorText(), "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
     EXPECT_FALSE(display.mInitialized);
 
     DDInterface without(&app.AsDisplayHost(), nullptr);
     EXPECT_EQ(without.Init(window, true), DDInterface::RESULT_DD_CREATE_FAIL);
     DDInterface without3D(&app.AsDisplayHost(), &device, nullptr);
-    without3D.mIs3D = true;
+    without3D.SetUse3D(true);
     EXPECT_EQ(without3D.Init(window, true), DDInterface::RESULT_UNKNOWN);
-    EXPECT_EQ(without3D.mErrorString, "3D init error: QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW");
+    EXPECT_EQ(without3D.ErrorText(), "3D init error: QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW");
     EXPECT_EQ(device.shown_count(), 0);
 }
 
@@ -96,7 +98,7 @@ TEST_F(DisplayFixture, WindowedPresentShowsTheDrawSurface)
     EXPECT_FALSE(display.Redraw(nullptr));
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
     PaintPattern(*display.GetFrameSurface());
-    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
     const auto& frame = device.last_frame();
     ASSERT_EQ(frame.width, 160);
     for (auto [x, y] : {std::pair{0, 0}, {159, 119}, {80, 7}})
@@ -123,10 +125,10 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
 {
     for (const bool sixteenBits : {false, true}) {
         device.set_desktop_format(sixteenBits ? platform::PixelFormat::rgb565() : platform::PixelFormat::xrgb8888());
-        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.ErrorText();
         platform::Surface& frame = *display.GetFrameSurface();
         PaintPattern(frame);
-        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
         struct Change {
             const char* what;
             std::vector<platform::SurfaceRect> areas;  // filled with the colour
@@ -145,18 +147,18 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
         for (const Change& change : changes) {
             for (const platform::SurfaceRect& area : change.areas)
                 ASSERT_EQ(frame.fill(&area, frame.format().from_argb(change.argb)), platform::dd_ok);
-            const std::uint32_t primaryBefore = display.mPrimarySurface->version();
+            const std::uint32_t primaryBefore = Tulo::testing::DisplayAccess::Primary(display).version();
             const int shownBefore = device.shown_count();
-            ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+            ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
             EXPECT_EQ(device.shown_count(), shownBefore + 1) << change.what;  // every present is still heard
-            EXPECT_EQ(display.mPrimarySurface->version() == primaryBefore, change.shows_as_before) << change.what;
+            EXPECT_EQ(Tulo::testing::DisplayAccess::Primary(display).version() == primaryBefore, change.shows_as_before) << change.what;
             EXPECT_EQ(device.last_frame().argb, frame.read_argb(frame.rect())) << change.what << (sixteenBits ? " at 16 bits" : "");
         }
         // A window that lost its picture gets the whole frame again, changed or not.
         display.ShowWholeAtNextRedraw();
-        const std::uint32_t primaryBefore = display.mPrimarySurface->version();
+        const std::uint32_t primaryBefore = Tulo::testing::DisplayAccess::Primary(display).version();
         ASSERT_TRUE(display.Redraw(nullptr));
-        EXPECT_NE(display.mPrimarySurface->version(), primaryBefore);
+        EXPECT_NE(Tulo::testing::DisplayAccess::Primary(display).version(), primaryBefore);
     }
 }
 
@@ -165,10 +167,10 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
 // makes it compare the rows again.
 TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
 {
-    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.ErrorText();
     platform::Surface& frame = *display.GetFrameSurface();
     PaintPattern(frame);
-    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
     const auto paint = [&](platform::SurfaceRect area, std::uint32_t argb) {
         ASSERT_EQ(frame.fill(&area, frame.format().from_argb(argb)), platform::dd_ok);
     };
@@ -194,7 +196,7 @@ TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
         if (c.noted)
             display.EndNotedDraw(c.told);
         const int shownBefore = device.shown_count();
-        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
         EXPECT_EQ(device.shown_count(), shownBefore + 1);
         EXPECT_EQ(device.last_frame().at(20, 40) == c.argb, c.shown);
         EXPECT_EQ(device.last_frame().at(5, 5), Pattern(5, 5));
@@ -207,19 +209,19 @@ TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
     Tulo::testing::AppPartsAccess::SetSoftVSyncWait(app.Timing(), false);
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
     PaintPattern(*display.GetFrameSurface());
-    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;  // the beam runs on the virtual clock
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();  // the beam runs on the virtual clock
     EXPECT_EQ(display.mScanLineFailCount, 0);
     EXPECT_EQ(device.vertical_blank_waits(), 0);
     EXPECT_EQ(device.last_frame().at(5, 100), Pattern(5, 100));
 
     device.set_scan_line_fails(true);
     for (int i = 1; i <= 5; ++i) {
-        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
         EXPECT_EQ(display.mScanLineFailCount, std::min(i, 3));
         EXPECT_EQ(device.vertical_blank_waits(), i);
     }
     device.set_scan_line_fails(false);
-    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
     EXPECT_EQ(display.mScanLineFailCount, 3);  // no more attempts
 }
 
@@ -227,14 +229,14 @@ TEST_F(DisplayFixture, FullScreen3DCorrectsTheAspectWithBlackBars)
 {
     host.windows.set_screen({0, 0, 1280, 720});
     const auto fullScreen = FullScreenWindow();
-    display.mIs3D = true;
-    ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
+    display.SetUse3D(true);
+    ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.ErrorText();
     EXPECT_TRUE(display.mIsAspectCorrected);
     EXPECT_EQ(display.mDisplayWidth, 1280);
     EXPECT_EQ(display.mDisplayHeight, 720);
     EXPECT_EQ(display.mPresentationRect, (Tulo::Rect{160, 0, 960, 720}));
     PaintPattern(*display.GetFrameSurface());
-    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
     const auto& frame = device.last_frame();
     ASSERT_EQ(frame.width, 1280);
     EXPECT_EQ(frame.at(0, 0), 0xFF000000u);
@@ -249,22 +251,45 @@ TEST_F(DisplayFixture, FullScreen2DSetsTheApplicationsMode)
     const auto fullScreen = FullScreenWindow();
     for (bool pageFlip : {true, false}) {
         Tulo::testing::AppPartsAccess::SetPageFlip(app.DisplayModes(), pageFlip);
-        ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
+        ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.ErrorText();
         EXPECT_FALSE(display.mIsAspectCorrected);
         EXPECT_EQ(display.mDisplayWidth, 160);
         PaintPattern(*display.GetFrameSurface());
-        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
         ASSERT_EQ(device.last_frame().width, 160);
         EXPECT_EQ(device.last_frame().at(159, 119), Pattern(159, 119)) << pageFlip;
+    }
+}
+
+TEST_F(DisplayFixture, AFrameReadGetsThePresentedSurfaceAndGivesItBack)
+{
+    // A reader holds the frame while the display's own reference is set aside; the display
+    // must have it back afterwards, also when the reader throws, or the next present fails.
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.ErrorText();
+    for (const bool videoOnly : {false, true}) {
+        SCOPED_TRACE(videoOnly ? "video-only drawing" : "system-memory drawing");
+        display.SetVideoOnlyDraw(videoOnly);
+        platform::Surface* const presented = display.GetFrameSurface();
+        ASSERT_NE(presented, nullptr);
+        EXPECT_EQ(presented == display.DrawSurface().get(), !videoOnly);
+        const platform::Surface* read = nullptr;
+        display.ReadFrame([&](const std::shared_ptr<platform::Surface>& frame) { read = frame.get(); });
+        EXPECT_EQ(read, presented);
+        EXPECT_EQ(display.GetFrameSurface(), presented);
+
+        EXPECT_THROW(display.ReadFrame([](const std::shared_ptr<platform::Surface>&) { throw std::runtime_error("unreadable"); }),
+                     std::runtime_error);
+        EXPECT_EQ(display.GetFrameSurface(), presented);
+        EXPECT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
     }
 }
 
 TEST_F(DisplayFixture, LostPrimaryFailsThePresent)
 {
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
-    display.mPrimarySurface->set_lost(true);
+    Tulo::testing::DisplayAccess::Primary(display).set_lost(true);
     EXPECT_FALSE(display.Redraw(nullptr));
-    EXPECT_EQ(display.mErrorString, "Redraw Windowed: DDERR_SURFACELOST");
+    EXPECT_EQ(display.ErrorText(), "Redraw Windowed: DDERR_SURFACELOST");
     EXPECT_FALSE(display.mInRedraw);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
+#include "framework/testing/display_access.h"
 #include "framework/testing/two_colour_widget.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -66,7 +67,7 @@ TEST_F(DisplayModes, SwitchingModes)
 
     app.DisplayModes().SwitchScreenWindowed(false);
     EXPECT_FALSE(app.Window().Windowed());
-    EXPECT_FALSE(app.DisplayModes().Display()->mWindowed);
+    EXPECT_FALSE(app.DisplayModes().Display()->IsWindowed());
     Tulo::testing::AppPartsAccess::SetWindowedImpossible(app.Window(), true);
     app.DisplayModes().SwitchScreenWindowed(true);
     EXPECT_FALSE(app.Window().Windowed());
@@ -86,7 +87,7 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
     Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
-    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
+    Tulo::testing::DisplayAccess::Primary(*app.DisplayModes().Display()).set_lost(true);
     Tulo::testing::AppPartsAccess::SetMinimized(app.Window(), true);
     const int inits = app.DisplayModes().Display()->mInitCount;
     EXPECT_FALSE(Present());
@@ -104,10 +105,10 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
     Tulo::testing::AppPartsAccess::SetActive(app.Window(), false);
     host.clock.advance(5000);
     const int inits = app.DisplayModes().Display()->mInitCount;
-    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
+    Tulo::testing::DisplayAccess::Primary(*app.DisplayModes().Display()).set_lost(true);
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);
-    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
+    Tulo::testing::DisplayAccess::Primary(*app.DisplayModes().Display()).set_lost(true);
     host.clock.advance(500);
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);
@@ -120,7 +121,7 @@ TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
     Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
     host.windows.set_screen({0, 0, 160, 200});
-    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
+    Tulo::testing::DisplayAccess::Primary(*app.DisplayModes().Display()).set_lost(true);
     EXPECT_FALSE(Present());
     EXPECT_TRUE(app.Window().WindowedImpossible());
     EXPECT_FALSE(app.Window().Windowed());
@@ -167,16 +168,17 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"lost display recovered",
          [&] {
              Tulo::testing::AppPartsAccess::SetActive(app.Window(), true);
-             app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
+             Tulo::testing::DisplayAccess::Primary(*app.DisplayModes().Display()).set_lost(true);
              EXPECT_FALSE(Present());
          },
          false},
         {"3D that cannot start falls back to 2D",
          [&] {
-             platform::Direct3DDevice* device = app.DisplayModes().Display()->mD3DInterface->mDevice;
-             app.DisplayModes().Display()->mD3DInterface->mDevice = nullptr;
+             Tulo::D3DInterface& d3d = *app.DisplayModes().Display()->Direct3D();
+             platform::Direct3DDevice* device = d3d.GetDevice();
+             Tulo::testing::DisplayAccess::SetDevice(d3d, nullptr);
              app.DisplayModes().SetDisplay3D(true, true);
-             app.DisplayModes().Display()->mD3DInterface->mDevice = device;
+             Tulo::testing::DisplayAccess::SetDevice(d3d, device);
          },
          false},
         {"full screen", [&] { app.DisplayModes().SwitchScreenWindowed(false); }, false},

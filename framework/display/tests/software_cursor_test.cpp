@@ -24,7 +24,7 @@ struct SoftwareCursor : Tulo::testing::DisplayFixture {
 
     void Start(bool windowed = true, platform::WindowHandle on = platform::no_window)
     {
-        ASSERT_EQ(display.Init(on == platform::no_window ? window : on, windowed), DDInterface::RESULT_OK) << display.mErrorString;
+        ASSERT_EQ(display.Init(on == platform::no_window ? window : on, windowed), DDInterface::RESULT_OK) << display.ErrorText();
         PaintPattern(*display.GetFrameSurface());
         ASSERT_TRUE(display.SetCursorImage(&cursor));
     }

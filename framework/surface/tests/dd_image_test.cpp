@@ -93,8 +93,8 @@ TEST(SurfaceImage, NestedLocksLockTheSurfaceOnce)
 TEST(SurfaceImage, TheFrameDrawnIn3DIsNeverLocked)
 {
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
-    d.display.mIs3D = true;
-    ASSERT_EQ(d.display.Init(d.window, true), Tulo::DDInterface::RESULT_OK) << d.display.mErrorString;
+    d.display.SetUse3D(true);
+    ASSERT_EQ(d.display.Init(d.window, true), Tulo::DDInterface::RESULT_OK) << d.display.ErrorText();
     DDImage* frame = d.display.GetFrameImage();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsDirect3DTarget());

@@ -192,8 +192,8 @@ TEST(SurfaceSmoothLine, ALineRisingWithinOneRowStaysInIt)
 TEST(SurfaceFill, WeightedSpansOnThe3DFrameLeaveTheCallersSpansAlone)
 {
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
-    d.display.mIs3D = true;
-    ASSERT_EQ(d.display.Init(d.window, true), Tulo::DDInterface::RESULT_OK) << d.display.mErrorString;
+    d.display.SetUse3D(true);
+    ASSERT_EQ(d.display.Init(d.window, true), Tulo::DDInterface::RESULT_OK) << d.display.ErrorText();
     DDImage* frame = d.display.GetFrameImage();
     ASSERT_TRUE(frame->IsDirect3DTarget());
     Tulo::Span spans[] = {{10, 20, 4}, {11, 21, 2}};
@@ -202,8 +202,8 @@ TEST(SurfaceFill, WeightedSpansOnThe3DFrameLeaveTheCallersSpansAlone)
     EXPECT_EQ(spans[0].x, 20);
     EXPECT_EQ(spans[0].y, 10);
     EXPECT_EQ(spans[1].x, 21);
-    d.display.mD3DInterface->Flush();
-    EXPECT_GE(d.display.mDrawSurface->argb(21, 10) & 0xFF, 0xF0u);
-    EXPECT_GE(d.display.mDrawSurface->argb(22, 11) & 0xFF, 0xF0u);
-    EXPECT_EQ(d.display.mDrawSurface->argb(20, 11) & 0xFFFFFF, 0u);
+    d.display.Direct3D()->Flush();
+    EXPECT_GE(d.display.DrawSurface()->argb(21, 10) & 0xFF, 0xF0u);
+    EXPECT_GE(d.display.DrawSurface()->argb(22, 11) & 0xFF, 0xF0u);
+    EXPECT_EQ(d.display.DrawSurface()->argb(20, 11) & 0xFFFFFF, 0u);
 }

@@ -44,7 +44,7 @@ public:
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true}));
         window = app.Window().MainWindow();
         const int result = app.DisplayModes().InitDisplay();
-        EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
+        EXPECT_EQ(result, DDInterface::RESULT_OK) << display.ErrorText();
     }
     SurfaceDisplay(const SurfaceDisplay&) = delete;
     SurfaceDisplay& operator=(const SurfaceDisplay&) = delete;

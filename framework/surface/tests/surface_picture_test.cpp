@@ -97,15 +97,15 @@ TEST(SurfacePictures, The3DDeviceAndTheSoftwareRoadsDrawTheSameScene)
     const auto software = ScreenPixels(*soft.display.GetFrameImage());
 
     SurfaceDisplay hard(platform::PixelFormat::xrgb8888(), 96, 64);
-    hard.display.mIs3D = true;
-    ASSERT_EQ(hard.display.Init(hard.window, true), Tulo::DDInterface::RESULT_OK) << hard.display.mErrorString;
+    hard.display.SetUse3D(true);
+    ASSERT_EQ(hard.display.Init(hard.window, true), Tulo::DDInterface::RESULT_OK) << hard.display.ErrorText();
     ASSERT_TRUE(hard.display.GetFrameImage()->IsDirect3DTarget());
     scene(hard, *hard.display.GetFrameImage());
-    hard.display.mD3DInterface->Flush();
+    hard.display.Direct3D()->Flush();
     std::vector<std::uint32_t> device;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 96; ++x)
-            device.push_back(hard.display.mDrawSurface->argb(x, y));
+            device.push_back(hard.display.DrawSurface()->argb(x, y));
 
     // The two draw with different arithmetic (premultiplied 8-bit loops against the device's
     // blending) and the quick stretch samples with its own phase, which shows most on the soft

@@ -24,8 +24,8 @@ constexpr char16_t kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26;
 // A left click at the button's centre, as the pointer gives it: moved there, pressed, released.
 void click_button(Tulo::WidgetManager& widgets, const Tulo::DialogButton& button)
 {
-    const int x = button.mX + button.mWidth / 2;
-    const int y = button.mY + button.mHeight / 2;
+    const int x = button.GetX() + button.GetWidth() / 2;
+    const int y = button.GetY() + button.GetHeight() / 2;
     widgets.PointerMoved(x, y);
     widgets.PointerPressed(x, y, Tulo::kClickLeft);
     widgets.PointerReleased(x, y, Tulo::kClickLeft);
@@ -45,7 +45,7 @@ struct Refusing : Tulo::EditListener {
 struct Edit : ::testing::Test {
     Edit()
     {
-        app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600;
+        app.GetWidgetManager()->SetGameArea({0, 0, 800, 600});
         field.SetBounds(10, 10, 300, 24);
         app.GetWidgetManager()->InsertChild(&field);
         app.GetWidgetManager()->SetFocusTo(&field);
@@ -237,7 +237,7 @@ struct DialogJournal : Tulo::DialogListener {
 };
 
 struct DialogFixture : ::testing::Test {
-    DialogFixture() { app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600; }
+    DialogFixture() { app.GetWidgetManager()->SetGameArea({0, 0, 800, 600}); }
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app{headless};
 };
@@ -249,8 +249,8 @@ TEST_F(DialogFixture, ButtonModesLayOutTheirButtons)
     EXPECT_EQ(yesNo.mSecondButton->mLabel, u"NO");
     Tulo::Dialog okCancel(nullptr, nullptr, 4, false, u"", u"", u"", Tulo::Dialog::kOkCancel);
     okCancel.SetBounds(0, 0, 300, 200);
-    EXPECT_EQ(okCancel.mFirstButton->mWidth, 122);
-    EXPECT_EQ(okCancel.mSecondButton->mX - okCancel.mFirstButton->mX, 130);
+    EXPECT_EQ(okCancel.mFirstButton->GetWidth(), 122);
+    EXPECT_EQ(okCancel.mSecondButton->GetX() - okCancel.mFirstButton->GetX(), 130);
 
     // The footer button: full width, its label the footer, no footer line above it.
     Tulo::Dialog footer(nullptr, nullptr, 4, false, u"Head", u"", u"Close", Tulo::Dialog::kFooterButton);
@@ -258,7 +258,7 @@ TEST_F(DialogFixture, ButtonModesLayOutTheirButtons)
     footer.SetBounds(0, 0, 300, 200);
     EXPECT_EQ(footer.mFirstButton->mLabel, u"Close");
     EXPECT_EQ(footer.mSecondButton, nullptr);
-    EXPECT_EQ(footer.mFirstButton->mWidth, 300 - 48);
+    EXPECT_EQ(footer.mFirstButton->GetWidth(), 300 - 48);
     EXPECT_EQ(footer.GetPreferredHeight(300), bare.GetPreferredHeight(300) + 8 + 8 + footer.mButtonHeight);
     const int headerOnly = bare.GetPreferredHeight(300);
     EXPECT_EQ(headerOnly, 48 + bare.mHeaderFont->GetHeight() - bare.mHeaderFont->GetAscentPadding());
@@ -268,7 +268,7 @@ TEST_F(DialogFixture, AClickedButtonSetsTheResultAndTellsTheListener)
 {
     DialogJournal journal;
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
-    dialog.mListener = &journal;
+    dialog.SetListener(&journal);
     dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
     app.GetWidgetManager()->InsertChild(&dialog);
     click_button(*app.GetWidgetManager(), *dialog.mSecondButton);
@@ -289,7 +289,7 @@ TEST(DialogWithoutListener, ReportsToTheApplicationOfItsManager)
     };
     platform::HeadlessServices headless;
     HeardApp app{headless};
-    app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600;
+    app.GetWidgetManager()->SetGameArea({0, 0, 800, 600});
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
     dialog.ButtonClicked(Tulo::Dialog::kFirstButton);
     EXPECT_TRUE(app.clicked.empty());
@@ -309,9 +309,9 @@ TEST_F(DialogFixture, DraggingStopsShortOfTheEdgeAndADoubleClickDoesNotDrag)
     widgets.PointerMoved(150, 150);
     widgets.PointerPressed(150, 150, Tulo::kClickLeft);
     widgets.PointerMoved(10, 150);
-    EXPECT_EQ(dialog.mX, -8);
+    EXPECT_EQ(dialog.GetX(), -8);
     widgets.PointerMoved(20, 150);  // re-anchored: it follows at once
-    EXPECT_EQ(dialog.mX, 2);
+    EXPECT_EQ(dialog.GetX(), 2);
     widgets.PointerReleased(20, 150, Tulo::kClickLeft);
     widgets.PointerPressed(20, 150, Tulo::kClickLeftDouble);
     EXPECT_FALSE(dialog.mDragging);

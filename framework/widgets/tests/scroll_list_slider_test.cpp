@@ -45,6 +45,31 @@ TEST_F(Bar, ThumbGeometryFollowsThePosition)
     EXPECT_EQ(bar.ThumbLength(), 8);
 }
 
+TEST(ScrollbarArrows, ReplacedArrowsAreTheBarsOwnChildrenInItsState)
+{
+    // Arrows of a kind of the caller's own: made as the bar's children or not, the bar holds
+    // exactly them, in its inactive state; the bar's own ones are gone.
+    for (const bool inactive : {true, false}) {
+        SCOPED_TRACE(inactive ? "inactive bar" : "active bar");
+        ScrollJournal listener;
+        ScrollbarWidget bar{7, &listener};
+        bar.ArrangeParts(0, 0, 16, 200);
+        bar.SetMaximum(inactive ? 5 : 100);
+        bar.SetVisibleAmount(10);
+        ASSERT_EQ(bar.IsInactive(), inactive);
+        auto* start = new Tulo::ScrollbuttonWidget(0, &bar);
+        bar.InsertChild(start);
+        auto* end = new Tulo::ScrollbuttonWidget(1, &bar);
+        bar.ReplaceArrows(start, end);
+        EXPECT_EQ(bar.StartArrow(), start);
+        EXPECT_EQ(bar.EndArrow(), end);
+        EXPECT_EQ(std::vector<Tulo::Widget*>(bar.Children().begin(), bar.Children().end()),
+                  (std::vector<Tulo::Widget*>{start, end}));
+        EXPECT_EQ(start->IsInactive(), inactive);
+        EXPECT_EQ(end->IsInactive(), inactive);
+    }
+}
+
 TEST_F(Bar, NothingToScrollLeavesNoThumbAndAnInactiveBar)
 {
     bar.SetAutoHide(true);
@@ -52,7 +77,7 @@ TEST_F(Bar, NothingToScrollLeavesNoThumbAndAnInactiveBar)
     EXPECT_EQ(bar.ThumbLength(), 0);
     EXPECT_EQ(bar.ThumbStart(), 16);
     EXPECT_TRUE(bar.IsInactive());
-    EXPECT_TRUE(bar.mStartArrow->IsInactive());
+    EXPECT_TRUE(bar.StartArrow()->IsInactive());
     EXPECT_FALSE(bar.IsShown());
     // Page equal to the content: nothing divides by zero and dragging does nothing.
     bar.SetMaximum(10);
@@ -109,11 +134,11 @@ TEST_F(Bar, HeldArrowStepsAfterTheDelayThenEveryTick)
 TEST_F(Bar, DraggingTheThumbSetsThePositionInProportion)
 {
     bar.OnPress(8, 20, 0, 1);  // on the thumb
-    ASSERT_TRUE(bar.mThumbGrabbed);
+    ASSERT_TRUE(bar.ThumbGrabbed());
     bar.OnPointerDrag(8, 20 + 151);
     EXPECT_DOUBLE_EQ(bar.GetScrollPos(), 90.0);
     bar.OnRelease(8, 171, 0, 1);
-    EXPECT_FALSE(bar.mThumbGrabbed);
+    EXPECT_FALSE(bar.ThumbGrabbed());
 }
 
 struct RowJournal : Tulo::ListListener {
@@ -217,7 +242,7 @@ struct SliderFixture : ::testing::Test {
     SliderFixture()
     {
         thumb.SetSize(20, 10);
-        manager.mWidth = 800, manager.mHeight = 600;
+        manager.SetGameArea({0, 0, 800, 600});
         slider.SetBounds(0, 0, 200, 10);
         manager.InsertChild(&slider);
         slider.SetFraction(0.5);

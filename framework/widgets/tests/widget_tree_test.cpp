@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ std::string Order(const Tulo::WidgetContainer& c, const std::vector<std::pair<Wi
 }
 
 struct Tree : ::testing::Test {
-    Tree() { manager.mWidth = 800, manager.mHeight = 600; }
+    Tree() { manager.SetGameArea({0, 0, 800, 600}); }
     std::vector<std::string> journal;
     WidgetManager manager{nullptr};
     void Place(Widget& w, int x, int y, int width, int height)
@@ -348,11 +350,35 @@ TEST_F(Tree, PressOutsideThePopupDismissesItFirst)
     manager.DetachChild(&below);
 }
 
+TEST_F(Tree, NewBoundsMoveThePointerAndTheRepaintMarksWithTheWidget)
+{
+    // The pointer stays; the widget moves from under it and another lies there: the hover
+    // follows, and both the area left and the area taken are painted again.
+    Probe a("A", journal), b("B", journal);
+    Place(b, 0, 0, 100, 100);
+    Place(a, 0, 0, 100, 100);
+    manager.PointerMoved(50, 50);
+    ASSERT_EQ(manager.Hovered(), &a);
+    manager.ClearRepaintMark();
+    for (Widget* w : {&a, &b})
+        w->ClearRepaintMark();
+    Take();
+
+    a.SetBounds(300, 200, 120, 80);
+    EXPECT_EQ((std::array{a.GetX(), a.GetY(), a.GetWidth(), a.GetHeight()}), (std::array{300, 200, 120, 80}));
+    EXPECT_EQ(Take(), (Lines{"A:leave", "B:enter"}));
+    EXPECT_EQ(manager.Hovered(), &b);
+    EXPECT_TRUE(a.NeedsRepaint());
+    EXPECT_TRUE(b.NeedsRepaint()) << "the area A left shows B again";
+    manager.DetachChild(&a);
+    manager.DetachChild(&b);
+}
+
 TEST_F(Tree, TheManagerCoversTheGameAreaWithItsMargins)
 {
     manager.SetGameArea({100, 0, 1024, 768});
-    EXPECT_EQ(manager.mWidth, 1224);
-    EXPECT_EQ(manager.mHeight, 768);
+    EXPECT_EQ(manager.GetWidth(), 1224);
+    EXPECT_EQ(manager.GetHeight(), 768);
     EXPECT_EQ(manager.mDestRect, (Tulo::Rect{100, 0, 1024, 768}));
 }
 

@@ -142,7 +142,7 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
     const platform::WindowHandle windowed = o.f.app.Window().MainWindow();
     o.click(box->full_screen_box());
     EXPECT_FALSE(o.f.app.Window().Windowed());
-    EXPECT_FALSE(o.f.app.DisplayModes().Display()->mWindowed);
+    EXPECT_FALSE(o.f.app.DisplayModes().Display()->IsWindowed());
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::full_screen_exclusive);
     EXPECT_NE(o.f.app.Window().MainWindow(), windowed);  // a window of the other kind
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));

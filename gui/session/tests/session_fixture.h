@@ -121,8 +121,7 @@ struct SessionFixture {
         if (!single_session)
             system.set_session_controller(std::make_shared<QuietController>(&system));
         corvel::Skin::set_screen_dimensions(1024, 768);
-        root.mWidth = 1024;
-        root.mHeight = 768;
+        root.SetGameArea({0, 0, 1024, 768});
         skins.make_skin(skin_xml, texts_xml, &resources);
         skins.make_common_skin(common_xml, &resources);
         app.system = &system;
