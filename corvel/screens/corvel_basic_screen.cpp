@@ -9,7 +9,11 @@
 
 #include "framework/widgets/widget_manager.h"
 
+#include "base/exception.h"
+#include "base/log/log.h"
 #include "base/log/report.h"
+
+#include <typeinfo>
 
 namespace kovra::corvel {
 
@@ -17,6 +21,14 @@ namespace {
 
 // The six tree flags: tick, repaint each tick, paint, clip, pointer, focus.
 constexpr int all_tree_flags = 63;
+
+// The moment a pushed screen shows its controls and so takes input (its push effect, which
+// swallows every key and click, is over): a log tells when a box became usable.
+void log_shown(const BasicScreen& screen)
+{
+    static LogChannel channel("Pelto.ScreenSystem.Push", LogChannel::info_flag);
+    channel << "shown " << readable_type_name(typeid(screen)) << std::endl;
+}
 
 }  // namespace
 
@@ -112,8 +124,10 @@ void BasicScreen::detach_modal_shade()
 void BasicScreen::start_push_effect()
 {
     m_effect = push_screen_effect();
-    if (!m_effect)
+    if (!m_effect) {
+        log_shown(*this);
         return;
+    }
     if (Tulo::WidgetManager* widgets = m_system->widget_root())
         widgets->InsertChild(m_effect_control->widget());
     m_effect_control->set_effect(m_effect);
@@ -132,8 +146,10 @@ void BasicScreen::end_push_effect(bool finished)
     effect->set_running(false);
     effect->on_stop();
     set_control_visible(true);
-    if (finished)
+    if (finished) {
+        log_shown(*this);
         on_push_effect_finished();
+    }
 }
 
 void BasicScreen::on_calculate()

@@ -19,7 +19,8 @@ LogChannel& screen_log()
     return channel;
 }
 
-// Every screen that reaches the stack, so that a log tells which screens a run went through.
+// Every screen that reaches or leaves the stack, so that a log tells which screens a run went
+// through.
 LogChannel& screen_push_log()
 {
     static LogChannel channel("Pelto.ScreenSystem.Push", LogChannel::info_flag);
@@ -72,6 +73,7 @@ void ScreenSystem::Impl::pop_screen()
 {
     while (!stack.empty()) {
         if (Screen* t = stack.back()) {
+            screen_push_log() << "popped " << readable_type_name(typeid(*t)) << std::endl;
             t->disable();
             t->on_deactivated();
         }
@@ -94,13 +96,17 @@ void ScreenSystem::Impl::pop_screen_to(Screen* target)
     if (stack.empty())
         return;
     if (Screen* t = stack.back()) {
+        screen_push_log() << "popped " << readable_type_name(typeid(*t)) << std::endl;
         t->disable();
         t->on_deactivated();
     }
     stack.pop_back();
     while (!stack.empty() && stack.back() != target) {
-        if (Screen* e = stack.back(); e && e->is_enabled())
-            e->disable();
+        if (Screen* e = stack.back()) {
+            screen_push_log() << "popped " << readable_type_name(typeid(*e)) << std::endl;
+            if (e->is_enabled())
+                e->disable();
+        }
         stack.pop_back();
     }
     if (Screen* n = top()) {

@@ -4,7 +4,10 @@
 // pointer must land where the picture shows: the new player is named by a click on the box's
 // OK, the game is closed by its Exit button and the close question's Yes, and the next start
 // plays a level for that player. Input goes through the X server as from a mouse and a keyboard,
-// with the pauses of a person reading the screen. Skipped only where Xvfb cannot start.
+// with the pauses of a person reading the screen. A box is spoken to only once the log says it
+// has come in (until then its push effect swallows every key and click, which on a slow machine
+// takes seconds); every wait has a bound and says what did not come. Skipped only where Xvfb
+// cannot start.
 
 #include "main/tests/game_folder.h"
 #include "main/tests/log_troubles.h"
@@ -56,11 +59,14 @@ void read_the_screen()
     std::this_thread::sleep_for(2s);
 }
 
-// Waits until the log holds the text; false when the run ended first or a minute and a half
-// went by.
+// How long a test waits for anything the game does: far beyond what a loaded machine running a
+// sanitizer build needs, short of the test's own time limit.
+constexpr auto kPatience = 120s;
+
+// Waits until the log holds the text; false when the run ended first or the patience ran out.
 bool wait_for_log(const GameFolder& game, const std::string& text, const std::future<ProgramRun>& run)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (game.log().find(text) != std::string::npos)
             return true;
@@ -80,7 +86,7 @@ bool has_player(const GameFolder& game, const std::string& name)
 
 bool wait_for_player(const GameFolder& game, const std::string& name)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         if (has_player(game, name))
             return true;
@@ -143,20 +149,43 @@ protected:
         const ScreenPoint at = on_screen(in_game.x, in_game.y);
         screen.click(at.x, at.y);
     }
+    // Waits until the game's box (its class in kovra::game::gui) shows its controls and so takes
+    // input, then reads it.
+    void wait_for_box(const std::future<ProgramRun>& run, const std::string& box)
+    {
+        ASSERT_TRUE(wait_for_log(game, "shown class kovra::game::gui::" + box, run))
+            << box << " did not come in (pushed, its push effect over) within " << kPatience.count() << " s\n"
+            << game.log();
+        read_the_screen();
+    }
+    // Waits until the box has left the stack.
+    void wait_for_the_box_gone(const std::future<ProgramRun>& run, const std::string& box, const char* closed_by)
+    {
+        ASSERT_TRUE(wait_for_log(game, "popped class kovra::game::gui::" + box, run))
+            << closed_by << " did not close " << box << " within " << kPatience.count() << " s\n"
+            << game.log();
+    }
     // A first start's new player box: the name typed into it.
     void type_the_name(const std::future<ProgramRun>& run, const char* name)
     {
-        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::NewPlayerScreen", run)) << game.log();
-        read_the_screen();
+        ASSERT_NO_FATAL_FAILURE(wait_for_box(run, "NewPlayerScreen"));
         const ScreenPoint box = on_screen(512, 380);
         screen.move(box.x, box.y);
         screen.type(name);
     }
     void close_the_game(const std::future<ProgramRun>& run)
     {
-        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::ConfirmCloseGameScreen", run)) << game.log();
-        read_the_screen();
+        ASSERT_NO_FATAL_FAILURE(wait_for_box(run, "ConfirmCloseGameScreen"));
         click(kCloseQuestionYes);
+    }
+    // The run's end, once the close question was answered: a run that does not end fails the
+    // test instead of holding it.
+    void expect_the_end(std::future<ProgramRun>& run, ProgramRun& ended)
+    {
+        ASSERT_EQ(run.wait_for(kPatience), std::future_status::ready)
+            << "the game did not end within " << kPatience.count() << " s of the close question's Yes\n"
+            << game.log();
+        ended = run.get();
     }
 
     const GameFolder game;
@@ -170,26 +199,29 @@ TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
 {
     // A first start: the new player's box over the main menu.
     first = start("");
-    type_the_name(first, "Ann");
+    ASSERT_NO_FATAL_FAILURE(type_the_name(first, "Ann"));
     expect_the_picture_fits(screen, "the new player's box");
     read_the_screen();
     click(kNewPlayerOk);
-    EXPECT_TRUE(wait_for_player(game, "Ann")) << "the box's OK was not reached";
+    ASSERT_TRUE(wait_for_player(game, "Ann")) << "the box's OK was not reached";
+    ASSERT_NO_FATAL_FAILURE(wait_for_the_box_gone(first, "NewPlayerScreen", "the box's OK"));
     read_the_screen();
     click(kMainMenuExit);
-    close_the_game(first);
-    const ProgramRun named = first.get();
+    ASSERT_NO_FATAL_FAILURE(close_the_game(first));
+    ProgramRun named;
+    ASSERT_NO_FATAL_FAILURE(expect_the_end(first, named));
     EXPECT_EQ(named.exit_code, 0) << named.output;
     EXPECT_NE(named.output.find("after the player confirmed the close"), std::string::npos) << named.output;
 
     // The next start plays a level for Ann (no player of its own is made), and is closed from it.
     second = start("--level forest");
-    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::LevelLoadingScreen", second)) << game.log();
-    std::this_thread::sleep_for(8s);  // the level loads and shows; a person looks at it
+    ASSERT_NO_FATAL_FAILURE(wait_for_the_box_gone(second, "LevelLoadingScreen", "the level's loading"));
+    std::this_thread::sleep_for(4s);  // the level shows; a person looks at it
     expect_the_picture_fits(screen, "the level");
     screen.key("F4", true);
-    close_the_game(second);
-    const ProgramRun played = second.get();
+    ASSERT_NO_FATAL_FAILURE(close_the_game(second));
+    ProgramRun played;
+    ASSERT_NO_FATAL_FAILURE(expect_the_end(second, played));
     EXPECT_EQ(played.exit_code, 0) << played.output;
     EXPECT_NE(played.output.find("level forest, close question"), std::string::npos) << played.output;
     EXPECT_FALSE(has_player(game, "Player"));
@@ -198,23 +230,26 @@ TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
 
 // A key and a click from the X server go through SDL's event queue into the game and each act
 // once: Return names the new player once (the box's OK, not the name typed again nor the menu
-// under it), the click on the menu's Options opens the options box once, Escape closes it. The
-// log's pushes and the screens the run showed, in order, say what happened.
+// under it), the click on the menu's Options opens the options box once, Escape closes it once
+// the box has come in (while it waves in, its push effect takes every key). The log's pushes and
+// the screens the run showed, in order, say what happened.
 TEST_P(WindowRun, AKeyAndAClickEachActOnce)
 {
     first = start("");
-    type_the_name(first, "Ann");
+    ASSERT_NO_FATAL_FAILURE(type_the_name(first, "Ann"));
     screen.key("Return");
-    EXPECT_TRUE(wait_for_player(game, "Ann")) << "Return did not name the player";
+    ASSERT_TRUE(wait_for_player(game, "Ann")) << "Return did not name the player";
+    ASSERT_NO_FATAL_FAILURE(wait_for_the_box_gone(first, "NewPlayerScreen", "Return"));
     read_the_screen();
     click(kMainMenuOptions);
-    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::OptionsScreen", first)) << game.log();
-    read_the_screen();
+    ASSERT_NO_FATAL_FAILURE(wait_for_box(first, "OptionsScreen"));
     screen.key("Escape");
+    ASSERT_NO_FATAL_FAILURE(wait_for_the_box_gone(first, "OptionsScreen", "Escape"));
     read_the_screen();
     click(kMainMenuExit);
-    close_the_game(first);
-    const ProgramRun ended = first.get();
+    ASSERT_NO_FATAL_FAILURE(close_the_game(first));
+    ProgramRun ended;
+    ASSERT_NO_FATAL_FAILURE(expect_the_end(first, ended));
     EXPECT_EQ(ended.exit_code, 0) << ended.output;
     EXPECT_NE(ended.output.find("after the player confirmed the close (shown: logos, loading, main menu, new player, "
                                 "options)"),
@@ -235,18 +270,19 @@ TEST_P(WindowRun, F3OnTheBrushEffectEditorShowsTheOverlayOnly)
     std::ofstream(game.path() / "config" / "config.cfg.xml")
         << R"(<config><debug debug_keys="true" brush_effect_editing="true"/></config>)";
     first = start("");
-    type_the_name(first, "Ann");
+    ASSERT_NO_FATAL_FAILURE(type_the_name(first, "Ann"));
     screen.key("Return");
-    EXPECT_TRUE(wait_for_player(game, "Ann"));
+    ASSERT_TRUE(wait_for_player(game, "Ann")) << "Return did not name the player";
+    ASSERT_NO_FATAL_FAILURE(wait_for_the_box_gone(first, "NewPlayerScreen", "Return"));
     read_the_screen();
     screen.key("b");
-    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::BrushEffectEditor", first)) << game.log();
-    read_the_screen();
+    ASSERT_NO_FATAL_FAILURE(wait_for_box(first, "BrushEffectEditor"));
     screen.key("F3");
     read_the_screen();
     screen.key("F4", true);
-    close_the_game(first);
-    const ProgramRun ended = first.get();
+    ASSERT_NO_FATAL_FAILURE(close_the_game(first));
+    ProgramRun ended;
+    ASSERT_NO_FATAL_FAILURE(expect_the_end(first, ended));
     EXPECT_EQ(ended.exit_code, 0) << ended.output;
     EXPECT_EQ(times_in_log(game, "pushed modal class kovra::game::gui::BrushEffectEditor"), 1u);
     EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
@@ -277,8 +313,9 @@ TEST_P(WindowRun, TheLessonsGreyCopyHoldsTheWholeScene)
         EXPECT_NEAR(g, place.grey, 8);
     }
     screen.key("F4", true);
-    close_the_game(first);
-    const ProgramRun ended = first.get();
+    ASSERT_NO_FATAL_FAILURE(close_the_game(first));
+    ProgramRun ended;
+    ASSERT_NO_FATAL_FAILURE(expect_the_end(first, ended));
     EXPECT_EQ(ended.exit_code, 0) << ended.output;
     EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
 }
