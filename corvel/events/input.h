@@ -26,6 +26,8 @@ public:
     // Codes outside the table (256 keys) are ignored.
     void set_key_down(std::uint32_t virtual_key, bool down);
     [[nodiscard]] bool is_key_down(std::uint32_t virtual_key) const;
+    // The left or the right mouse button is down (kept as the system keeps them, with the keys).
+    [[nodiscard]] bool mouse_button_held() const;
     // The back-end's time of the input being handed out to the controls, in milliseconds on its
     // own clock; none between inputs, or when the back-end did not say.
     [[nodiscard]] std::optional<std::uint32_t> event_time_ms() const;

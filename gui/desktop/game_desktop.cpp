@@ -347,7 +347,7 @@ bool GameDesktop::level_resumed() const { return m_impl->resumed; }
 bool GameDesktop::mouse_button_held() const
 {
     if (const corvel::Input* input = m_impl->input)
-        return input->is_key_down(platform::vk_lbutton) || input->is_key_down(platform::vk_rbutton);
+        return input->mouse_button_held();
     return m_impl->buttons_held != 0;
 }
 

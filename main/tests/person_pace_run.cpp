@@ -390,9 +390,9 @@ int dark_pixels(Tulo::MemoryImage& picture, int left, int top, int right, int bo
 
 // Under a mini-game's lesson the board does not answer the pointer. The rotation puzzle opens
 // with its lesson while the pointer rests where the player left it: on the first piece, or off
-// the board. Under the lesson the two look the same: no hover frame round the piece, and the
-// pointer stays the arrow (the hand reaches left of its point, the arrow does not). Once the
-// lesson is read, the piece under the pointer shows its frame and the hand.
+// the board. Under the lesson the pointer stays the arrow (the hand reaches left of its point,
+// the arrow does not). Once the lesson is read, the piece under the pointer shows its frame and
+// the hand. (The lesson's grey picture still shows the frame the piece had as the lesson came.)
 TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
 {
     constexpr int kPiece[] = {400, 262};  // within the first piece, above the lesson's box
@@ -416,9 +416,7 @@ TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
     Tulo::MemoryImage& on = runs[1].picture("lesson");
     ASSERT_EQ(on.GetWidth(), 1024);
     ASSERT_EQ(off.GetWidth(), 1024);
-    // The piece's top and left edges, clear of the pointer's picture.
-    EXPECT_EQ(differing_pixels(off, on, 362, 232, 462, 240) + differing_pixels(off, on, 360, 232, 368, 312), 0)
-        << "the piece under the lesson shows the hover frame";
+    EXPECT_EQ(dark_pixels(off, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0);
     EXPECT_EQ(dark_pixels(on, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0)
         << "the pointer is the hand under the lesson";
     Tulo::MemoryImage& played = runs[1].picture("played");

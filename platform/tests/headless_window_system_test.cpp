@@ -36,8 +36,13 @@ TEST(HeadlessWindowSystem, DeliversScriptedInputWhenTheClockReachesIt)
     headless.clock.advance(1);
     const auto got = drain(windows);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], WindowEvent{InputEvent::pointer(InputKind::mouse_move, 10, -3).to(main)});
+    // Each input keeps its time in the script, whenever it is read: the key let go at 20 ms
+    // behind the move of 50 ms.
+    InputEvent moved = InputEvent::pointer(InputKind::mouse_move, 10, -3).to(main);
+    moved.time_ms = 50;
+    EXPECT_EQ(got[0], WindowEvent{moved});
     EXPECT_EQ(std::get<InputEvent>(got[1]).kind, InputKind::key_up);
+    EXPECT_EQ(std::get<InputEvent>(got[1]).time_ms, 20u);
     // The scripted mouse position moved the cursor, relative to the client area.
     int x = 0, y = 0;
     ASSERT_TRUE(windows.cursor_position(x, y));

@@ -81,6 +81,12 @@ TEST(SdlWindowSystem, SdlEventsBecomeTypedInputEvents)
         if (const auto* input = std::get_if<InputEvent>(&event); input && !input->is_notice())
             got.push_back(*input);  // the window's own notices (focus, exposure) aside
     ASSERT_EQ(got.size(), 6u);
+    // Each keeps the time SDL gave its event (SDL_PushEvent stamps it), however late it is read;
+    // the rest is compared below.
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].time_ms, sent[i].common.timestamp) << i;
+        got[i].time_ms = 0;
+    }
     EXPECT_EQ(got[0].kind, InputKind::mouse_move);
     EXPECT_EQ(got[0].window, main);
     EXPECT_EQ(got[0].x, 50);
