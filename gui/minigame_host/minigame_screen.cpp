@@ -14,6 +14,7 @@
 #include "gui/minigame_host/wrong_try_notice.h"
 #include "gui/session/game_screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/tutor/empty_screen.h"
 
 #include "minigames/carving/carving.h"
 #include "minigames/combination_lock/combination_lock.h"
@@ -238,20 +239,40 @@ struct MiniGameScreen::Impl {
     }
 
     [[nodiscard]] bool is_top() const { return screen.screen_system()->top_screen() == &screen; }
+    // On top, or under this host's own lesson while the lesson still leaves the input to the game
+    // and the player holds a press made in that moment: the press plays on to its release.
+    [[nodiscard]] bool plays_on_top() const
+    {
+        if (is_top())
+            return true;
+        const auto* lesson = dynamic_cast<const EmptyScreen*>(screen.screen_system()->top_screen());
+        return lesson && lesson->tutor() == tutor.get() && !lesson->takes_input() &&
+               (game->is_lbutton_held() || game->is_rbutton_held());
+    }
     [[nodiscard]] bool complete() const { return completion_started || game->is_complete(); }
+    void let_go() const
+    {
+        if (game->is_lbutton_held())
+            game->lbutton_up();
+        if (game->is_rbutton_held())
+            game->rbutton_up();
+    }
 
     // Covered or unfocused: paused by the host; on top again: the host's own pause ends.
     void keep_pause()
     {
         if (game->is_complete())
             return;
-        const bool top = is_top();
         if (!screen.screen_system()->is_app_active()) {
-            if (top && !game->is_paused())
+            if (is_top() && !game->is_paused())
                 screen.pause_under_box();
             return;
         }
+        const bool top = plays_on_top();
         if (!top && !host_paused) {
+            // A press the game took under a lesson's first moment ends here: its release will go
+            // to the screen on top, and the game must not be left holding.
+            let_go();
             game->pause();
             host_paused = true;
         } else if (top && host_paused) {
@@ -429,12 +450,8 @@ void MiniGameScreen::open_walk_editor_panel()
 void MiniGameScreen::on_deactivated()
 {
     BasicScreen::on_deactivated();
-    if (!m->game)
-        return;
-    if (m->game->is_lbutton_held())
-        m->game->lbutton_up();
-    if (m->game->is_rbutton_held())
-        m->game->rbutton_up();
+    if (m->game)
+        m->let_go();
 }
 
 void MiniGameScreen::on_calculate()

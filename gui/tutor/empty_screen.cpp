@@ -26,9 +26,10 @@ namespace {
 const char* const empty_screen_path = "menu/empty_screen";
 // Seconds after the overlay comes up during which the player's input still goes to the screen
 // below: a press a person was making as the lesson opened is not theirs to read yet. While a
-// button is held the overlay waits longer, up to the limit.
+// button is held the overlay waits longer, up to the limit: a drag begun in that moment (a key
+// turned, a pipe carried) is played to its release.
 constexpr float input_grace_time = 0.4f;
-constexpr float input_grace_limit = 2.0f;
+constexpr float input_grace_limit = 8.0f;
 
 std::shared_ptr<Tulo::MemoryImage> overlay_image(int width, int height)
 {

@@ -39,6 +39,9 @@ public:
     }
     PacedPlay& click(int x, int y) { return input("click " + std::to_string(x) + ' ' + std::to_string(y)); }
     PacedPlay& move(int x, int y) { return input("move " + std::to_string(x) + ' ' + std::to_string(y)); }
+    // The left button pressed, or let go, where the pointer is (a drag holds it between).
+    PacedPlay& press(int x, int y) { return input("press " + std::to_string(x) + ' ' + std::to_string(y), 0.02); }
+    PacedPlay& release(int x, int y) { return input("release " + std::to_string(x) + ' ' + std::to_string(y), 0.02); }
     PacedPlay& key(int code) { return input("key " + std::to_string(code)); }
     PacedPlay& type(const std::string& text) { return input("type " + text); }
     // A picture of the screen as it is now: before the next input, after what a wait let happen.
@@ -105,10 +108,11 @@ public:
     }
 
 private:
-    PacedPlay& input(const std::string& line)
+    // seconds: the messages of the line, 20 ms apart (a click is three).
+    PacedPlay& input(const std::string& line, double seconds = 0.06)
     {
         m_script << line << '\n';
-        m_now += 0.06;  // a click is three messages 20 ms apart
+        m_now += seconds;
         return *this;
     }
 

@@ -78,7 +78,7 @@ TEST(EmptyScreen, TakesTheInputAfterAMomentAndNotUnderAHeldButton)
         int ticks_free;  // 17 ms ticks during which the input still goes below
     } cases[] = {
         {"nothing held", false, 23},  // 0.4 s
-        {"a button held", true, 117},  // the limit, 2 s
+        {"a button held", true, 470},  // the limit, 8 s
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
