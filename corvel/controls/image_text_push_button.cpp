@@ -183,7 +183,8 @@ void ImageTextPushButton::on_deactivated()
 
 bool ImageTextPushButton::keeps_picture() const
 {
-    return !m->auto_size && !current().animation;
+    // An auto-sized button takes its size from its picture or text, which say when they change.
+    return !current().animation;
 }
 
 void ImageTextPushButton::set_text(const std::u16string& text)
@@ -202,7 +203,7 @@ Tulo::Image* ImageTextPushButton::state_image(int state) const
 
 void ImageTextPushButton::set_state_image(Tulo::Image* image, int state)
 {
-    if (state < 0 || state >= 4)
+    if (state < 0 || state >= 4 || m->states[static_cast<std::size_t>(state)].image == image)
         return;
     m->states[static_cast<std::size_t>(state)].image = image;
     mark_dirty();

@@ -9,6 +9,9 @@ namespace Tulo {
 namespace {
 
 std::atomic<DrawnTextWatcher*> gWatcher{nullptr};
+// The innermost capture of this thread: another thread's texts (the loading picture) are not
+// this thread's picture's.
+thread_local DrawnTextCapture* tCapture = nullptr;
 
 }  // namespace
 
@@ -26,7 +29,25 @@ void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, 
         drawn.x = static_cast<int>(g->GetTranslateX() + static_cast<float>(x));
         drawn.y = static_cast<int>(g->GetTranslateY() + static_cast<float>(y));
     }
+    for (DrawnTextCapture* capture = tCapture; capture; capture = capture->mOuter)
+        capture->mTexts.push_back(drawn);
     watcher->TextDrawn(drawn);
+}
+
+DrawnTextCapture::DrawnTextCapture() : mOuter(tCapture) { tCapture = this; }
+
+DrawnTextCapture::~DrawnTextCapture() { tCapture = mOuter; }
+
+void NoteDrawnTexts(const std::vector<DrawnText>& texts)
+{
+    DrawnTextWatcher* watcher = gWatcher.load();
+    if (!watcher)
+        return;
+    for (const DrawnText& drawn : texts) {
+        for (DrawnTextCapture* capture = tCapture; capture; capture = capture->mOuter)
+            capture->mTexts.push_back(drawn);
+        watcher->TextDrawn(drawn);
+    }
 }
 
 }  // namespace Tulo

@@ -5,6 +5,7 @@
 // with it; none is set in an ordinary run, which then pays one pointer test per string.
 
 #include <string>
+#include <vector>
 
 namespace Tulo {
 
@@ -31,5 +32,28 @@ void SetDrawnTextWatcher(DrawnTextWatcher* watcher);
 [[nodiscard]] DrawnTextWatcher* GetDrawnTextWatcher();
 // Tells the watcher, if there is one; (x, y) in the context's coordinates.
 void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, const std::string& font);
+
+// Keeps, while it lives, every text noted on its thread besides telling the watcher: a picture
+// recorded once and laid again in later frames tells its texts again, so that each frame's
+// record lists what the screen shows. Captures nest; an inner one's texts reach the outer too.
+class DrawnTextCapture {
+public:
+    DrawnTextCapture();
+    ~DrawnTextCapture();
+    DrawnTextCapture(const DrawnTextCapture&) = delete;
+    DrawnTextCapture& operator=(const DrawnTextCapture&) = delete;
+
+    // As noted, in drawing order, the pen in the destination's pixels.
+    [[nodiscard]] std::vector<DrawnText> Take() { return std::move(mTexts); }
+
+private:
+    friend void NoteDrawnTexts(const std::vector<DrawnText>& texts);
+    friend void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, const std::string& font);
+    std::vector<DrawnText> mTexts;
+    DrawnTextCapture* mOuter;
+};
+
+// Tells the watcher, if there is one, texts noted before (a recorded picture laid again), in order.
+void NoteDrawnTexts(const std::vector<DrawnText>& texts);
 
 }  // namespace Tulo

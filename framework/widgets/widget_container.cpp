@@ -1,12 +1,14 @@
 #include "framework/widgets/widget_container.h"
 
 #include "base/log/log.h"
+#include "framework/fonts/drawn_text.h"
 #include "framework/image/frame_recording.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 namespace Tulo {
@@ -46,6 +48,10 @@ struct WidgetContainer::KeptPicture {
     GraphicsState state;
     int width = 0;
     int height = 0;
+    // The texts its painting drew, told again each time the picture is laid; kept only while
+    // someone watches the drawn texts.
+    std::vector<DrawnText> texts;
+    bool textsKept = false;
 };
 
 WidgetContainer::WidgetContainer() = default;
@@ -380,13 +386,20 @@ void WidgetContainer::PaintOwnPicture(Graphics* g)
     const bool unchanged = mKeptPicture && !mPictureChanged && mKeptPicture->width == mWidth &&
                            mKeptPicture->height == mHeight && mKeptPicture->state.DrawsAlike(*g) &&
                            list->CanLay(mKeptPicture->piece);
-    if (unchanged && !list->ChecksPieces()) {
+    // A picture recorded before the texts were watched has none to tell: it is painted again.
+    const bool watched = GetDrawnTextWatcher() != nullptr;
+    if (unchanged && !list->ChecksPieces() && (!watched || mKeptPicture->textsKept)) {
         list->Lay(mKeptPicture->piece);
+        if (watched)
+            NoteDrawnTexts(mKeptPicture->texts);
         return;
     }
     GraphicsState handed;
     handed.CopyFrom(*g);  // before Paint changes it
     const std::size_t from = list->OperationCount();
+    std::optional<DrawnTextCapture> capture;
+    if (watched)
+        capture.emplace();
     Paint(g);
     if (unchanged && !list->SameSince(from, mKeptPicture->piece))
         kovra::error_log << "a widget that keeps its picture (" << typeid(*this).name()
@@ -397,6 +410,8 @@ void WidgetContainer::PaintOwnPicture(Graphics* g)
     mKeptPicture->state.CopyFrom(handed);
     mKeptPicture->width = mWidth;
     mKeptPicture->height = mHeight;
+    mKeptPicture->texts = capture ? capture->Take() : std::vector<DrawnText>{};
+    mKeptPicture->textsKept = capture.has_value();
     mPictureChanged = false;
 }
 

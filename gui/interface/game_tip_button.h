@@ -21,6 +21,8 @@ public:
     void set_on_tip(std::function<void()> on_tip) { m_on_tip = std::move(on_tip); }
     // Draws as usual, then picks the pictures of the next frame by the charge.
     void draw(Tulo::Graphics* g) override;
+    // Its drawing picks the next frame's pictures, so it is drawn every frame.
+    [[nodiscard]] bool keeps_picture() const override { return false; }
     // What an activation does: a tip, or the offer to buy one.
     void on_press();
     // The pictures of the last draw are the buy pictures.

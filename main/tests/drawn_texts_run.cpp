@@ -431,6 +431,39 @@ TEST_P(DrawnTexts, NotNowInTheFirstTalkKeepsTheStoryWaiting)
     EXPECT_LT(run.record.first_shown(ending), 0) << "the story goes on after \"Not now.\"";
 }
 
+// The main menu left standing: each frame's record lists every label of its buttons, as the
+// screen shows them, not only the frame that painted a button first (a button keeps its picture
+// and lays it again in the frames after), so a label blanked in a later frame would show.
+TEST_P(DrawnTexts, EveryFrameOfTheMainMenuListsItsButtonsLabels)
+{
+    const std::string listing = campaign_listing(GetParam());
+    const auto markers = testing::demo_listing_markers(listing);
+    ASSERT_TRUE(markers.contains("main menu"));
+    const std::int32_t menu = markers.at("main menu");
+    const std::int32_t end = menu + 90;
+    const testing::GameFolder game;
+    const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, menu, "", end), end);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const testing::LanguageTexts texts(GetParam());
+    // The frames drawn from when the menu stands whole (its buttons shown at once) to the run's
+    // end, by their update counts (not every update draws a frame).
+    std::set<std::int64_t> frames;
+    for (const testing::DrawnText& drawn : run.record.texts())
+        if (drawn.frame >= menu + 30)
+            frames.insert(drawn.frame);
+    ASSERT_GE(frames.size(), 10u) << "the menu is drawn in too few frames to tell";
+    for (const char* path : {"menu/buttons/main_play", "menu/buttons/main_results", "menu/buttons/main_trophy_room",
+                             "menu/buttons/main_gallery", "menu/buttons/options", "menu/buttons/exit"}) {
+        const std::string label = written_text(texts, path);
+        std::string missing;
+        for (const std::int64_t frame : frames)
+            if (run.record.first_shown(label, frame) != frame)
+                missing += " " + std::to_string(frame);
+        EXPECT_EQ(missing, "") << path << ": \"" << label << "\" is not in the record of the frames" << missing;
+    }
+}
+
 // The names a task list may show: the objects' and the groups' names (an object's pair name
 // too), the lists' titles and counters, in words.
 std::map<std::string, std::string> task_names(const testing::LanguageTexts& texts)

@@ -4,6 +4,8 @@
 
 #include "framework/app/display_modes.h"
 #include "framework/display/display_interface.h"
+#include "framework/fonts/drawn_text.h"
+#include "framework/fonts/sys_font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/kept_sources.h"
 #include "framework/image/memory_image.h"
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,10 +40,12 @@ struct Backdrop : Tulo::Widget {
     bool PaintsOpaquely() override { return true; }
 };
 
-// Fills itself with its colour and draws its picture at (2, 2).
+// Fills itself with its colour, draws its picture at (2, 2) and its labels one under the other.
 struct KeepingWidget : Tulo::Widget {
     Tulo::Color colour{200, 40, 20};
     Tulo::Image* picture = nullptr;
+    Tulo::Font* font = nullptr;
+    std::vector<std::u16string> labels;
     int paints = 0;
 
     bool KeepsPicture() const override { return true; }
@@ -51,6 +56,9 @@ struct KeepingWidget : Tulo::Widget {
         g->FillRect(0, 0, mWidth, mHeight);
         if (picture)
             g->DrawImage(picture, 2, 2);
+        g->SetFont(font);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            g->DrawString(labels[i], 4, 14 + 12 * static_cast<int>(i));
     }
 };
 
@@ -171,6 +179,68 @@ TEST(KeptPictures, UnderTheCheckAWidgetThatChangedWithoutSayingSoIsReported)
     EXPECT_NE(log.text().find("drew another one without saying it changed"), std::string::npos) << log.text();
     // Painted again, so the frame is right all the same.
     EXPECT_EQ(Scene::At(frame, 30, 30), 0x1428C8u);
+}
+
+// Keeps the texts drawn while it is the watcher.
+struct TextsSeen : Tulo::DrawnTextWatcher {
+    std::vector<Tulo::DrawnText> texts;
+    TextsSeen() { Tulo::SetDrawnTextWatcher(this); }
+    ~TextsSeen() override { Tulo::SetDrawnTextWatcher(nullptr); }
+    void TextDrawn(const Tulo::DrawnText& text) override { texts.push_back(text); }
+};
+
+// A kept picture laid again tells the texts it drew, in their order and places, so that every
+// frame's record of drawn texts lists them as if the widget were painted: a test reading a
+// later frame's texts sees its labels. A picture recorded before the watch began has no texts
+// to tell and is painted again; without a watcher nothing is told and nothing is painted again.
+TEST(KeptPictures, ALaidPictureTellsTheTextsItDrewInEveryFrame)
+{
+    Scene t;
+    Tulo::SysFont font("DejaVu Sans", 12, false, false, false);
+    t.widget.font = &font;
+    t.widget.labels = {u"Play", u"Options"};
+    (void)t.Frame();  // recorded while nobody watches
+    auto seen = std::make_unique<TextsSeen>();
+    const struct {
+        const char* what;
+        std::function<void(Scene&)> change;
+        bool painted;
+        int x, y;  // the widget's place on the screen
+    } cases[] = {
+        {"the first frame watched", [](Scene&) {}, true, 20, 10},
+        {"nothing", [](Scene&) {}, false, 20, 10},
+        {"nothing again", [](Scene&) {}, false, 20, 10},
+        {"its place", [](Scene& t) { t.widget.SetBounds(60, 50, 40, 30); }, true, 60, 50},
+        {"nothing after its move", [](Scene&) {}, false, 60, 50},
+        {"a label, said", [](Scene& t) { t.widget.labels[1] = u"Exit"; t.widget.MarkPictureChanged(); }, true, 60, 50},
+        {"nothing after its new label", [](Scene&) {}, false, 60, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(t);
+        const int paints = t.widget.paints;
+        seen->texts.clear();
+        (void)t.Frame();
+        EXPECT_EQ(t.widget.paints != paints, c.painted);
+        ASSERT_EQ(seen->texts.size(), t.widget.labels.size());
+        for (std::size_t i = 0; i < t.widget.labels.size(); ++i) {
+            EXPECT_EQ(seen->texts[i].text, t.widget.labels[i]);
+            EXPECT_EQ(seen->texts[i].font, "DejaVu Sans 12");
+            EXPECT_EQ(seen->texts[i].x, c.x + 4);
+            EXPECT_EQ(seen->texts[i].y, c.y + 14 + 12 * static_cast<int>(i));
+        }
+    }
+    const Tulo::DrawnText kept = seen->texts.front();
+    seen.reset();
+    const int paints = t.widget.paints;
+    (void)t.Frame();
+    EXPECT_EQ(t.widget.paints, paints) << "painted again when nobody watches";
+    // A watch begun again finds the texts kept from the last painting.
+    TextsSeen again;
+    (void)t.Frame();
+    ASSERT_FALSE(again.texts.empty());
+    EXPECT_EQ(again.texts.front().text, kept.text);
+    EXPECT_EQ(t.widget.paints, paints);
 }
 
 // Every widget manager watches the pictures its widgets draw from; they come and go in any order.
