@@ -218,10 +218,12 @@ std::string mouse_campaign_errors(const std::string& log)
 // How often the log tells of a screen of that class pushed.
 std::size_t mouse_campaign_pushes(const std::string& log, const std::string& screen_class)
 {
-    const std::string line = " class " + screen_class + "\n";
     std::size_t count = 0;
-    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-        ++count;
+    for (const char* push : {"pushed class ", "pushed modal class "}) {
+        const std::string line = push + screen_class + "\n";
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+            ++count;
+    }
     return count;
 }
 
