@@ -205,10 +205,12 @@ struct MiniGameScreen::Impl {
     }
 
     // Under a box (a lesson, a menu) the pointer is over the box, not the board: the game sees it
-    // far off, so that no piece under the box shows the hover frame.
+    // far off, so that no piece under the box shows the hover frame. Under its own lesson's first
+    // moment, while the lesson still hands the input down, a press there is the game's and needs
+    // the pointer where it is.
     [[nodiscard]] math::Point2i mouse_position() const
     {
-        if (!is_top())
+        if (!is_top() && !under_lesson_leaving_input())
             return {kPointerAway, kPointerAway};
         const math::Point2i at = screen.screen_system()->input().position();
         const math::Point2i root = screen.control().global_position();
@@ -245,9 +247,12 @@ struct MiniGameScreen::Impl {
     {
         if (is_top())
             return true;
+        return under_lesson_leaving_input() && (game->is_lbutton_held() || game->is_rbutton_held());
+    }
+    [[nodiscard]] bool under_lesson_leaving_input() const
+    {
         const auto* lesson = dynamic_cast<const EmptyScreen*>(screen.screen_system()->top_screen());
-        return lesson && lesson->tutor() == tutor.get() && !lesson->takes_input() &&
-               (game->is_lbutton_held() || game->is_rbutton_held());
+        return lesson && lesson->tutor() == tutor.get() && !lesson->takes_input();
     }
     [[nodiscard]] bool complete() const { return completion_started || game->is_complete(); }
     void let_go() const
