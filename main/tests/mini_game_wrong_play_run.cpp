@@ -482,5 +482,90 @@ TEST(MiniGameWrongPlay, AHeroWalkedIntoAGuardsViewIsSeenAndWalksOn)
                                      testing::png_picture(game.path() / "away.png"));
 }
 
+
+// The cellar pipe's parts, where they lie at the start, by the point a player takes each at (its
+// middle), and the slots of the gap between the begin and the end pipe, by the point the part's
+// middle comes to there.
+struct PipeMovePart {
+    int x;
+    int y;
+};
+constexpr PipeMovePart kShortPart{382, 686};
+constexpr PipeMovePart kLongPartNearTheMiddle{597, 471};
+constexpr PipeMovePart kLongPartOnTheRight{754, 509};
+constexpr PipeMovePart kShortSlot{359, 320};      // 300-420, beside the begin pipe
+constexpr PipeMovePart kMiddleSlot{491, 320};     // 420-560
+constexpr PipeMovePart kEndSlot{631, 320};        // 560-700, beside the end pipe
+constexpr const char* kPipeMoveLesson = "wait 9000\nclick 512 437\nwait 1800\n";
+constexpr const char* kWaterOn = "click 80 302\nwait 3000\n";
+
+// A part carried at a person's pace: taken, moved in four steps, held a moment and let go.
+std::string carried(PipeMovePart from, PipeMovePart to)
+{
+    std::ostringstream out;
+    out << "move " << from.x << " " << from.y << "\npress " << from.x << " " << from.y << "\n";
+    for (int step = 1; step <= 4; ++step)
+        out << "move " << from.x + (to.x - from.x) * step / 4 << " " << from.y + (to.y - from.y) * step / 4 << "\n";
+    out << "wait 300\nrelease " << to.x << " " << to.y << "\nwait 1000\n";
+    return out.str();
+}
+
+// The two long parts of the cellar pipe look the same, so either goes in either of their slots:
+// the pipe closes whatever order fills the gap.
+TEST(MiniGameWrongPlay, ThePipeMovesLookAlikePartsFitInEitherOrder)
+{
+    const struct {
+        const char* order;
+        std::string moves;
+    } plays[] = {
+        {"the short part, then the long ones the other way round",
+         carried(kShortPart, kShortSlot) + carried(kLongPartNearTheMiddle, kMiddleSlot) +
+             carried(kLongPartOnTheRight, kEndSlot)},
+        {"the long parts from the end back, the short one last",
+         carried(kLongPartOnTheRight, kEndSlot) + carried(kLongPartNearTheMiddle, kMiddleSlot) +
+             carried(kShortPart, kShortSlot)},
+    };
+    for (const auto& [order, moves] : plays) {
+        SCOPED_TRACE(order);
+        const PlayRun run = play({"pipe_move:pipe_move_cellar", "", true, {}}, kPipeMoveLesson + moves + kWaterOn,
+                                 "look_alikes");
+        ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+        EXPECT_EQ(lines_with(run.log, kSolved), 1) << "the pipe did not close";
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    }
+}
+
+// The mean brightness of a rectangle of a picture, its right and bottom edges outside it.
+double mean_brightness(Tulo::MemoryImage& picture, const ScreenRect& r)
+{
+    double sum = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
+            sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        }
+    return sum / (3.0 * (r.right - r.left) * (r.bottom - r.top));
+}
+
+// A long part put where the short one already lies is not taken: it would cover the short part,
+// so it stays loose where it was let go, lifted, its shadow cast far below and right of it (a
+// part taken in lies flat, its shadow close under it).
+TEST(MiniGameWrongPlay, ThePipeMoveRefusesALongPartWhereTheShortOneLies)
+{
+    const PipeMovePart over_the_short_part{kShortSlot.x + 11, kShortSlot.y};
+    const std::string script = std::string(kPipeMoveLesson) + carried(kShortPart, kShortSlot) +
+                               carried(kLongPartOnTheRight, over_the_short_part) + "wait 1500\n";
+    const PlayRun run = play({"pipe_move:pipe_move_cellar", "", true, {}}, script, "wrong_part");
+    ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
+    EXPECT_EQ(lines_with(run.log, kSolved), 0);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    ASSERT_TRUE(run.end);
+    // Below the long part's right end, under the pipe's run, where only a lifted part's shadow
+    // falls; beside it, past that shadow, the bare wall.
+    const double under_its_end = mean_brightness(*run.end, {428, 346, 450, 355});
+    const double bare_wall = mean_brightness(*run.end, {462, 346, 484, 355});
+    EXPECT_LT(under_its_end, 0.8 * bare_wall) << "the long part was taken in over the short one";
+}
+
 }  // namespace
 }  // namespace kovra::game
