@@ -1,4 +1,5 @@
 #include "platform/software_shading.h"
+#include "platform/software_layer.h"
 
 #include "platform/vector_clones.h"
 
@@ -8,14 +9,23 @@ namespace platform::shading {
 
 namespace {
 
+// The colours blended over the pixels of `below` into `row` (the same row, or another of the
+// same format).
+template <BlendFactor S, BlendFactor D>
+KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* __restrict colours,
+                                           int count, std::uint32_t opaque, std::uint32_t kept)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(row + at, blend<S, D>(colours[i], load_pixel_bytes(below + at, 4) | opaque) & kept, 4);
+    }
+}
+
 template <BlendFactor S, BlendFactor D>
 KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
                                            std::uint32_t opaque, std::uint32_t kept)
 {
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* p = row + static_cast<std::size_t>(i) * 4;
-        store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | opaque) & kept, 4);
-    }
+    blend_plain_32_run<S, D>(row, row, colours, count, opaque, kept);
 }
 
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__clang__) || __GNUC__ >= 12)
@@ -31,9 +41,10 @@ using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
 // the scalar blend gives it.
 enum class LaneBlend { over, multiply };
 
+// The pixels blended are read from `below` (the row itself, or another of the same format).
 template <LaneBlend Kind>
-KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
-                                   std::uint32_t opaque, std::uint32_t kept)
+KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* __restrict colours,
+                                   int count, std::uint32_t opaque, std::uint32_t kept)
 {
     BlendLanes opaque_lanes, kept_lanes;
     for (int i = 0; i < 16; ++i) {
@@ -44,7 +55,7 @@ KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* __restrict row, const std::uint
     for (; i + 4 <= count; i += 4) {
         BlendBytes source_bytes, row_bytes;
         std::memcpy(&source_bytes, colours + i, sizeof source_bytes);
-        std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
+        std::memcpy(&row_bytes, below + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
         const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
         const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
         BlendLanes x;
@@ -59,6 +70,13 @@ KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* __restrict row, const std::uint
         std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
     }
     return i;
+}
+
+template <LaneBlend Kind>
+KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                   std::uint32_t opaque, std::uint32_t kept)
+{
+    return blend_lanes<Kind>(row, row, colours, count, opaque, kept);
 }
 #endif
 
@@ -193,6 +211,20 @@ SpanWriter blend_span_for(BlendFactor dest)
     return blend_span<S, BlendFactor::zero>;
 }
 
+// The scene's row times the light's, into row: the multiplying blend (zero, src_color).
+KOVRA_VECTOR_CLONES
+void multiply_plain_32(std::uint8_t* row, const std::uint8_t* scene, const std::uint32_t* __restrict light, int count,
+                       std::uint32_t opaque, std::uint32_t kept)
+{
+    int done = 0;
+#if defined(KOVRA_BLEND_LANES)
+    done = blend_lanes<LaneBlend::multiply>(row, scene, light, count, opaque, kept);
+#endif
+    const std::size_t at = static_cast<std::size_t>(done) * 4;
+    blend_plain_32_run<BlendFactor::zero, BlendFactor::src_color>(row + at, scene + at, light + done, count - done, opaque,
+                                                                  kept);
+}
+
 #if defined(KOVRA_BLEND_LANES)
 // Texels modulated four at a time in 16-bit lanes: t * c + 127 stays below 65535, where the
 // shifts divide by 255 exactly.
@@ -226,6 +258,14 @@ void modulate_span(std::uint32_t* texels, int count, std::uint32_t colour)
 #endif
     for (; i < count; ++i)
         texels[i] = modulate(texels[i], colour);
+}
+
+bool multiply_row(std::uint8_t* row, const std::uint8_t* scene, const std::uint32_t* light, int count, const PixelFormat& format)
+{
+    if (!is_plain_32(format))
+        return false;
+    multiply_plain_32(row, scene, light, count, format.alpha_mask ? 0u : 0xFF000000u, format.alpha_mask ? 0xFFFFFFFFu : 0x00FFFFFFu);
+    return true;
 }
 
 SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)

@@ -8,6 +8,9 @@
 #include "framework/image/memory_image.h"
 #include "framework/display/polygon_clip.h"
 
+#include "platform/display_software_device.h"
+#include "platform/software_layer.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -319,6 +322,50 @@ void D3DInterface::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, 
     if (count <= 0 || !triangles || !StartImageDraw(image, drawMode, linear))
         return;
     image->mTexture->BltTriangles(mDevice, triangles, count, Packed(color), tx, ty);
+}
+
+bool D3DInterface::MultiplyOverScene(platform::Surface& frame, MemoryImage& light, const platform::Surface& scene,
+                                     const std::vector<Rect>& rects)
+{
+    platform::Surface* target = mDrawSurface.get();
+    if (target != &frame)
+        return false;
+    // The device would read the light from textures of its pixels as they are, and blend into
+    // plain 32-bit pixels.
+    const platform::PixelFormat& format = target->format();
+    const bool plain32 = format.bits_per_pixel == 32 && format.red_mask == 0x00FF0000 && format.green_mask == 0x0000FF00
+                         && format.blue_mask == 0x000000FF && (format.alpha_mask == 0 || format.alpha_mask == 0xFF000000);
+    if (dynamic_cast<platform::SoftwareDirect3DDevice*>(mDevice) == nullptr || !plain32
+        || light.IsPalettized() || light.mBits == nullptr || light.GetWidth() != target->width()
+        || light.GetHeight() != target->height() || scene.width() != target->width() || scene.height() != target->height()
+        || !(scene.format() == format) || !PreDraw())
+        return false;
+    // Only a texture that may be R5G6B5 depends on the alpha flags (a scan of every pixel).
+    if (!(light.mD3DFlags & kTextureNever565))
+        light.UpdateAlphaFlags();
+    if (TextureData::ColourTextureKind(light) != platform::texture_a8r8g8b8)
+        return false;
+    const std::uint32_t* pixels = light.mBits.get();
+    Flush();  // what the device still holds back lies below
+    const auto lightPitch = static_cast<std::size_t>(light.GetWidth());
+    const auto pitch = static_cast<std::size_t>(target->pitch());
+    const auto scenePitch = static_cast<std::size_t>(scene.pitch());
+    const platform::SurfaceRect viewport{mViewport.x, mViewport.y, mViewport.x + mViewport.width, mViewport.y + mViewport.height};
+    for (const Rect& r : rects) {
+        const platform::SurfaceRect area = platform::intersect({r.x, r.y, r.x + r.width, r.y + r.height},
+                                                               platform::intersect(viewport, target->rect()));
+        if (area.left >= area.right || area.top >= area.bottom)
+            continue;
+        const std::size_t column = static_cast<std::size_t>(area.left) * 4;
+        for (int y = area.top; y < area.bottom; ++y) {
+            const auto row = static_cast<std::size_t>(y);
+            (void)platform::shading::multiply_row(target->bits() + row * pitch + column, scene.bits() + row * scenePitch + column,
+                                                  pixels + row * lightPitch + static_cast<std::size_t>(area.left),
+                                                  area.right - area.left, format);
+        }
+        target->changed_by_renderer(area);
+    }
+    return true;
 }
 
 }  // namespace Tulo

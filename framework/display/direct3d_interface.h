@@ -14,6 +14,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Tulo {
 
@@ -78,6 +79,13 @@ public:
     void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, DrawMode drawMode, MemoryImage* image, float tx,
                           float ty, bool linear);
 
+    // Lays the light over the scene kept in `scene` into the frame, the surface the device draws,
+    // within the rectangles, in one pass per row: what copying the scene there and drawing the
+    // light over it (untinted, unscaled, from the corner, in the multiplying mode) writes. Only for
+    // the software device drawing into plain 32-bit pixels from the light's own pixels; false,
+    // with nothing drawn, otherwise.
+    bool MultiplyOverScene(platform::Surface& frame, MemoryImage& light, const platform::Surface& scene,
+                           const std::vector<Rect>& rects);
     [[nodiscard]] platform::Direct3DDevice* GetDevice() const { return mDevice; }
     // Keeps a Direct3D failure as the "Test3D\RuntimeError" text of the display's application.
     void StoreRuntimeError(const std::string& text) const;

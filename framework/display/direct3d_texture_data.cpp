@@ -181,9 +181,7 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
     image->UpdateAlphaFlags();
     int& supported = GetD3DLimits().supportedFormats;
     const unsigned flags = image->mD3DFlags;
-    int kind = platform::texture_a8r8g8b8;
-    if (!image->mHasTrans && !image->mHasAlpha && (supported & platform::texture_r5g6b5) && !(flags & kTextureNever565))
-        kind = platform::texture_r5g6b5;
+    int kind = ColourTextureKind(*image);
     std::shared_ptr<platform::Palette> palette;
     if (image->IsPalettized() && (supported & platform::texture_palette8)) {
         const auto entries = PaletteEntries(*image);
@@ -193,10 +191,6 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
         else
             supported &= ~platform::texture_palette8;  // the image goes up in colour, as later ones will
     }
-    if (kind == platform::texture_a8r8g8b8 && (supported & platform::texture_a4r4g4b4)
-        && ((flags & kTexturePrefer4444) || !(supported & platform::texture_a8r8g8b8)))
-        kind = platform::texture_a4r4g4b4;
-
     bool create = false;
     if (mWidth != image->GetWidth() || mHeight != image->GetHeight() || mPixelFormat != kind || mImageFlags != flags) {
         ReleaseTextures();
@@ -231,6 +225,17 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
     mHeight = image->GetHeight();
     mBitsChangedCount = image->GetChangeCount();
     mPixelFormat = kind;
+}
+
+int TextureData::ColourTextureKind(const MemoryImage& image)
+{
+    const int supported = GetD3DLimits().supportedFormats;
+    const unsigned flags = image.mD3DFlags;
+    if (!(flags & kTextureNever565) && (supported & platform::texture_r5g6b5) && !image.mHasTrans && !image.mHasAlpha)
+        return platform::texture_r5g6b5;
+    if ((supported & platform::texture_a4r4g4b4) && ((flags & kTexturePrefer4444) || !(supported & platform::texture_a8r8g8b8)))
+        return platform::texture_a4r4g4b4;
+    return platform::texture_a8r8g8b8;
 }
 
 void TextureData::CheckCreateTextures(MemoryImage* image, platform::Direct3DDevice* device)

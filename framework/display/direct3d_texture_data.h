@@ -49,6 +49,9 @@ public:
     void CreateTextureDimensions(MemoryImage* image);
     void CreateTextures(MemoryImage* image, platform::Direct3DDevice* device);
     void CheckCreateTextures(MemoryImage* image, platform::Direct3DDevice* device);
+    // The texel format (a platform::TextureFormatKind) the pieces of an image that is not
+    // palettised are made in, its alpha flags as they stand.
+    [[nodiscard]] static int ColourTextureKind(const MemoryImage& image);
     // The piece holding image point (x, y); width and height are cut to the piece's edge and the
     // texture coordinates of the part returned.
     std::shared_ptr<platform::Surface> GetTexture(int x, int y, int& width, int& height, float& uLeft, float& vTop, float& uRight,

@@ -326,6 +326,20 @@ std::size_t RecordedFrame::LayerSplit() const
     return 0;
 }
 
+Image* RecordedFrame::PlainMultiplyLayer(std::size_t index) const
+{
+    if (index >= mOps.size())
+        return nullptr;
+    const Op& op = mOps[index];
+    const Rect frame = WholeFrame(*this);
+    const bool white = op.color[0] == 255 && op.color[1] == 255 && op.color[2] == 255 && op.color[3] == 255;
+    if (op.kind != Kind::blit || op.mode != DrawMode::multiply || !white || op.source == nullptr || op.i[0] != 0 ||
+        op.i[1] != 0 || !SameRect(op.a, frame) || op.source->GetWidth() != frame.width ||
+        op.source->GetHeight() != frame.height)
+        return nullptr;
+    return op.source;
+}
+
 void RecordedFrame::MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles) const
 {
     MarkChangesFrom(previous, tiles, 0, mOps.size(), 0, previous.mOps.size());

@@ -49,6 +49,10 @@ public:
     // and the layer laid again over it alone. The index of the layer's operation; 0 when the
     // list does not split (nothing below it is then drawn around the device either).
     [[nodiscard]] std::size_t LayerSplit() const;
+    // The picture the operation at index lays over the whole frame as it is (unscaled and untinted,
+    // from the corner, in the multiplying mode, a picture of the frame's size); null when the
+    // operation is any other.
+    [[nodiscard]] Image* PlainMultiplyLayer(std::size_t index) const;
     // MarkChangesFrom for the operations [from, to) of this list against [previousFrom,
     // previousTo) of previous.
     void MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles, std::size_t from, std::size_t to,

@@ -4,6 +4,7 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/frame_recording.h"
+#include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 
 #include "platform/display_result.h"
@@ -205,10 +206,21 @@ bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& 
             return false;
         }
     }
-    // The kept scene laid back and the layer over it a band of rows at a time, so that the band
-    // laid back is still in the processor's cache when the layer is laid over it.
     const std::vector<Rect> tiles = mTiles.Rectangles();
     const std::size_t layer = mPreviousSplit;
+    // A light multiplied over the scene as it is goes in one pass: each pixel of the kept scene
+    // read, multiplied and written into the frame.
+    auto* light = dynamic_cast<MemoryImage*>(list.PlainMultiplyLayer(layer));
+    DDInterface* display = frame.GetDisplay();
+    if (light != nullptr && display != nullptr && display->Direct3D() != nullptr &&
+        display->Direct3D()->MultiplyOverScene(*surface, *light, *mBelow, tiles)) {
+        (void)frame.SetDeviceScissor(tiles);
+        list.DrawInto(frame, &mTiles, layer + 1, list.OperationCount());
+        (void)frame.SetDeviceScissor({});
+        return true;
+    }
+    // Else the kept scene laid back and the layer over it a band of rows at a time, so that the
+    // band laid back is still in the processor's cache when the layer is laid over it.
     for (int top = 0; top < frame.GetHeight(); top += kBandRows) {
         const std::vector<Rect> band = RowsOf(tiles, top, top + kBandRows);
         if (band.empty())
