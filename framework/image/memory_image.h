@@ -100,6 +100,10 @@ public:
     // The loops of the blits, also used by the surface image.
     void BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color);
     void BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color);
+    // Within the area, this image becomes base with src added over it as BlitAdditive adds it
+    // (null: none), all three of one size, in one pass per row while the row is in the cache.
+    // Whole, it takes base's alpha flags with its alpha.
+    void AddOver(MemoryImage& base, MemoryImage* src, const Rect& area, const Color& color);
     // Maps a stretch to the part inside the clip: source area (doubles) and destination area.
     static bool StretchSetup(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea, Rect* destArea);
     static bool StretchSetupMirrored(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea,

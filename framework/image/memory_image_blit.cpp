@@ -124,6 +124,50 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     MarkBitsChanged();
 }
 
+namespace {
+
+// What the additive blit adds of each source channel.
+pixel::AddWeights AdditiveWeights(bool srcHasAlpha, const Color& color)
+{
+    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
+    pixel::AddWeights weights;
+    weights.tinted = !IsWhite(color);
+    weights.useAlpha = srcHasAlpha;  // the last computed flag
+    weights.kr = Channel(color, 16) * ca / 255;
+    weights.kg = Channel(color, 8) * ca / 255;
+    weights.kb = Channel(color, 0) * ca / 255;
+    return weights;
+}
+
+}  // namespace
+
+void MemoryImage::AddOver(MemoryImage& base, MemoryImage* src, const Rect& area, const Color& color)
+{
+    const Rect r = Intersect(area, {0, 0, mWidth, mHeight});
+    if (r.width <= 0 || r.height <= 0 || base.GetWidth() != mWidth || base.GetHeight() != mHeight ||
+        (src != nullptr && (src->GetWidth() != mWidth || src->GetHeight() != mHeight)))
+        return;
+    const std::uint32_t* from = base.GetBits();
+    std::uint32_t* bits = GetBits();
+    const SourcePixels pixels = src != nullptr ? SourcePixels::Of(src) : SourcePixels{};
+    const pixel::AddWeights weights = src != nullptr ? AdditiveWeights(src->mHasAlpha, color) : pixel::AddWeights{};
+    thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
+    const auto pitch = static_cast<std::size_t>(mWidth);
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * pitch + static_cast<std::size_t>(r.x);
+        pixel::CopyPixels(bits + at, from + at, static_cast<std::size_t>(r.width));
+        if (src != nullptr)
+            pixel::BlitAddRow(bits + at, pixels.Row(r.x, row, r.width, scratch), r.width, weights);
+    }
+    const bool whole = r.width == mWidth && r.height == mHeight;
+    MarkBitsChanged();
+    if (whole && !base.mFlagsStale && !base.mForced) {
+        mHasTrans = base.mHasTrans;
+        mHasAlpha = base.mHasAlpha;
+        mFlagsStale = false;
+    }
+}
+
 void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color)
 {
     Rect s = srcRect;
@@ -131,13 +175,7 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
         return;
     const SourcePixels pixels = SourcePixels::Of(src);
     std::uint32_t* bits = GetBits();
-    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
-    pixel::AddWeights weights;
-    weights.tinted = !IsWhite(color);
-    weights.useAlpha = src->mHasAlpha;  // the last computed flag
-    weights.kr = Channel(color, 16) * ca / 255;
-    weights.kg = Channel(color, 8) * ca / 255;
-    weights.kb = Channel(color, 0) * ca / 255;
+    const pixel::AddWeights weights = AdditiveWeights(src->mHasAlpha, color);
     if (pixels.bits != nullptr && s.width == src->GetWidth() && s.width == mWidth) {
         // Rows that follow one another in both images: one long row, with no start-up per row.
         pixel::BlitAddRow(bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth),

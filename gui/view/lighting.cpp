@@ -4,6 +4,7 @@
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
 #include "framework/image/draw_mode.h"
+#include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "gui/lib/input_control.h"
@@ -270,6 +271,7 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             apply_torch_to_alpha(*m_lighting, *light_pixels, position);
         return;
     }
+    Tulo::MemoryImage& target = lights_target();
     for (float a = intensity; a > 0.0f;) {
         Tulo::Color colour(255, 255, 255, 255);
         if (a >= 1.0f) {
@@ -279,7 +281,7 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             colour = Tulo::Color(grey, grey, grey, 255);
             a = 0.0f;
         }
-        add_clipped(*m_lighting, light, position, colour, area);
+        add_clipped(target, light, position, colour, area);
     }
 }
 
@@ -324,11 +326,18 @@ void Lighting::calc_lighting_static()
         create_lighting_images();
     lift_torch();
     const bool is_hardware = !m_software;
+    m_apart = darkenings_apart();
+    if (m_apart && !m_rest) {
+        m_rest = std::make_shared<Tulo::DDImage>(m_host.display());
+        m_rest->SetSize(m_lighting->GetWidth(), m_lighting->GetHeight());
+    }
+    if (!m_apart)
+        m_rest.reset();
     bool applied = false;
     if (m_lighting_original[hardware]) {
         const ProfileScope level_scope("apply level darkening old");
         if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()])) {
-            apply_darkening(*m_lighting, *level, level, 1.0f, true, is_hardware);
+            apply_darkening(lights_target(), *level, level, 1.0f, true, is_hardware);
             applied = true;
         }
     }
@@ -353,8 +362,14 @@ void Lighting::calc_lighting_static()
                 lib::store_image(cache, inverted);
             }
             if (Tulo::MemoryImage* picture = memory(image)) {
-                apply_darkening(*m_lighting, *picture, memory(inverted), darkening->intensity(), !applied,
-                                is_hardware);
+                // Apart, it is laid below with the lights; what is wrong with it is told here.
+                if (!m_apart)
+                    apply_darkening(*m_lighting, *picture, memory(inverted), darkening->intensity(), !applied,
+                                    is_hardware);
+                else if (picture->GetWidth() != m_lighting->GetWidth() || picture->GetHeight() != m_lighting->GetHeight())
+                    report_expectation("image_size(lighting) == image_size(darkening)");
+                else if (darkening_effect(darkening->intensity()) > 256 && !memory(inverted))
+                    report_expectation("(&darkening_invert) != 0");
                 applied = true;
             } else {
                 report_expectation("darkening_image");
@@ -374,6 +389,49 @@ void Lighting::calc_lighting_static()
         return;
     }
     apply_lights(whole_image());
+    if (m_apart)
+        lay_darkenings(whole_image());
+}
+
+bool Lighting::darkenings_apart() const
+{
+    Tulo::DDInterface* display = m_host.display();
+    return !m_software && memory(m_lighting_original[hardware]) != nullptr && display != nullptr && display->Is3D();
+}
+
+Tulo::MemoryImage& Lighting::lights_target()
+{
+    if (m_apart && m_rest)
+        return *m_rest;
+    return *m_lighting;
+}
+
+void Lighting::lay_darkenings(Tulo::Rect area)
+{
+    const ProfileScope scope("Lighting::lay_darkenings");
+    lib::ImageCache& cache = m_host.visuals_images();
+    Tulo::MemoryImage* below = m_rest.get();
+    bool laid = false;
+    for (const auto& weak : m_darkenings) {
+        const auto darkening = weak.lock();
+        if (!darkening)
+            continue;
+        const std::string& path = darkening->image_path();
+        Tulo::MemoryImage* picture = memory(lib::get_image(cache, path));
+        const std::string inverted_path = path + "-invert";
+        Tulo::MemoryImage* inverted =
+            lib::has_image(cache, inverted_path) ? memory(lib::get_image(cache, inverted_path)) : nullptr;
+        // Laid as the whole rebuild lays it: one whose picture is missing or of another size not.
+        if (!picture || picture->GetWidth() != m_lighting->GetWidth() || picture->GetHeight() != m_lighting->GetHeight() ||
+            !inverted)
+            continue;
+        if (lay_darkening_over(*m_lighting, *below, *inverted, darkening->intensity(), area)) {
+            below = m_lighting.get();
+            laid = true;
+        }
+    }
+    if (!laid)
+        m_lighting->AddOver(*m_rest, nullptr, area, Tulo::Color(255, 255, 255, 255));
 }
 
 void Lighting::calc_lighting_area(Tulo::Rect area)
@@ -385,7 +443,12 @@ void Lighting::calc_lighting_area(Tulo::Rect area)
     const bool is_hardware = !m_software;
     if (m_lighting_original[hardware])
         if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()]))
-            apply_darkening(*m_lighting, *level, level, 1.0f, true, is_hardware, area);
+            apply_darkening(lights_target(), *level, level, 1.0f, true, is_hardware, area);
+    if (m_apart) {
+        apply_lights(area);
+        lay_darkenings(area);
+        return;
+    }
     bool first = !m_lighting_original[hardware] || !memory(m_lighting_original[mode()]);
     if (is_hardware) {
         // Laid again as the rebuild laid them; none changed since (a change rebuilds the whole).
@@ -504,14 +567,24 @@ void Lighting::draw(Tulo::Graphics* g)
     if (!has_lighting())
         return;
     const bool no_acceleration = !m_host.is_acceleration_3d();
-    const bool rebuild = m_dirty || m_software != no_acceleration || darkenings_changed();
+    const bool rebuild = m_dirty || m_software != no_acceleration || (darkenings_changed() && !m_apart);
     m_software = no_acceleration;
-    if (rebuild)
+    if (rebuild) {
         calc_lighting_static();
-    else if (const auto area = changed_lights_area(); area && m_applied)
-        calc_lighting_area(*area);
-    else if (area)
-        calc_lighting_static();
+    } else {
+        if (darkenings_changed()) {
+            // Apart: the darkenings alone laid again over the rest, kept as it was.
+            lift_torch();
+            for (const auto& weak : m_darkenings)
+                if (const auto darkening = weak.lock())
+                    darkening->clear_changed(darkening_effect(darkening->intensity()));
+            lay_darkenings(whole_image());
+        }
+        if (const auto area = changed_lights_area(); area && m_applied)
+            calc_lighting_area(*area);
+        else if (area)
+            calc_lighting_static();
+    }
     if (!m_lighting)
         return;
 

@@ -109,6 +109,15 @@ private:
     };
 
     void calc_lighting_static();
+    // Whether the darkenings can be laid over the rest of the lighting by themselves: in hardware
+    // mode over a level light map, on an image drawn in memory (a 3D display's), where their
+    // multiplying part draws nothing and their inverses and the lights only add, in any order.
+    [[nodiscard]] bool darkenings_apart() const;
+    // The image the level light map and the lights are laid into: the kept rest of the lighting
+    // when the darkenings are apart, else the lighting image itself.
+    [[nodiscard]] Tulo::MemoryImage& lights_target();
+    // Lays the darkenings over the kept rest into the lighting image, within the area.
+    void lay_darkenings(Tulo::Rect area);
     // Lays the lighting again in the area only, as the whole rebuild would lay it there: a light
     // that flickers or moves changes no more than where it shines.
     void calc_lighting_area(Tulo::Rect area);
@@ -145,6 +154,10 @@ private:
     std::array<std::shared_ptr<Tulo::Image>, 2> m_lighting_original;
     bool m_dirty = false;
     std::shared_ptr<Tulo::DDImage> m_lighting;
+    // With the darkenings apart (m_apart), the lighting without them: the level light map and the
+    // lights. A darkening that changes is then laid over it alone, not the whole rebuilt.
+    bool m_apart = false;
+    std::shared_ptr<Tulo::DDImage> m_rest;
     // The torch laid into the lighting image: at the mouse position, over the area (cut to the
     // image), whose pixels of the lighting alone are kept row after row.
     bool m_torch_laid = false;

@@ -114,6 +114,13 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
                 lighting.AssignBits(darkening.GetBits(), darkening.GetWidth(), darkening.GetHeight(), true);
             }
         } else {
+            // Laid over what the image held, the picture is blended with it: over a clear image (a
+            // new one) a step darker in every channel than over an opaque one, and tinted a step
+            // off by what lay below. Only an untinted opaque picture over an opaque image is
+            // copied as it is; anything else is laid over opaque black, so that a first build
+            // and a rebuild agree.
+            if (grey != 255 || !lighting.IsKnownOpaque() || !darkening.IsKnownOpaque())
+                lighting.FillRect(part, Tulo::Color(0, 0, 0, 255), Tulo::DrawMode::normal);
             lighting.Blit(&darkening, part.x, part.y, part, colour, Tulo::DrawMode::normal);
         }
     } else {
@@ -129,6 +136,19 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
         lighting.Blit(darkening_invert, inverse.x, inverse.y, inverse, Tulo::Color(255, 255, 255, alpha),
                       Tulo::DrawMode::additive);
     }
+}
+
+bool lay_darkening_over(Tulo::MemoryImage& lighting, Tulo::MemoryImage& base, Tulo::MemoryImage& darkening_invert,
+                        float intensity, Tulo::Rect area)
+{
+    const ProfileScope scope("lay_darkening_over()");
+    if (base.GetWidth() != lighting.GetWidth() || base.GetHeight() != lighting.GetHeight() ||
+        darkening_invert.GetWidth() != lighting.GetWidth() || darkening_invert.GetHeight() != lighting.GetHeight())
+        return false;
+    const bool inverse = intensity != 0.0f && !std::isnan(intensity) && intensity < 1.0f;
+    const Tulo::Color colour(255, 255, 255, inverse ? inverse_alpha(intensity) : 255);
+    lighting.AddOver(base, inverse ? &darkening_invert : nullptr, area, colour);
+    return true;
 }
 
 std::shared_ptr<Tulo::MemoryImage> make_inverted_image(Tulo::MemoryImage& source,

@@ -27,6 +27,13 @@ namespace kovra::game::gui {
 void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, Tulo::MemoryImage* darkening_invert,
                      float intensity, bool first, bool hardware, std::optional<Tulo::Rect> area = std::nullopt);
 
+// Lays the darkening over base into the lighting within the area, all three of one size: what
+// apply_darkening (not first, hardware) lays over a lighting holding base when the multiplying
+// part draws nothing, as it does on an image drawn in memory: base, with the inverse added below
+// intensity 1. One pass per row. False, with nothing laid, for images of another size.
+bool lay_darkening_over(Tulo::MemoryImage& lighting, Tulo::MemoryImage& base, Tulo::MemoryImage& darkening_invert,
+                        float intensity, Tulo::Rect area);
+
 // What of the intensity apply_darkening lays: two intensities of one value lay the same pixels
 // (a rain's darkening that moves between them leaves the lighting as it is).
 [[nodiscard]] int darkening_effect(float intensity);

@@ -8,6 +8,7 @@
 #include "gui/tools/headless_screen.h"
 #include "gui/testing/test_images.h"
 #include "gui/view/darkening.h"
+#include "gui/view/lighting_image_ops.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/light_source_presentation_data.h"
 #include "logic/objects_data/static_obj_data.h"
@@ -29,6 +30,21 @@ std::uint32_t pixel(const Tulo::MemoryImage& image, int x, int y)
     return const_cast<Tulo::MemoryImage&>(image).GetBits()[y * image.GetWidth() + x];
 }
 int red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+std::vector<std::uint32_t> all_pixels(Tulo::MemoryImage& image)
+{
+    const std::uint32_t* bits = image.GetBits();
+    return {bits, bits + static_cast<std::size_t>(image.GetWidth()) * static_cast<std::size_t>(image.GetHeight())};
+}
+// A desktop-sized picture whose channels all differ from pixel to pixel (some near white).
+std::shared_ptr<Tulo::MemoryImage> uneven_image(std::uint32_t alpha, int step)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kW * kH));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto k = static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(step);
+        pixels[i] = alpha << 24 | (k * 37 % 256) << 16 | (k * 53 % 256) << 8 | (k * 71 % 256);
+    }
+    return kovra::testing::image_of(kW, kH, pixels);
+}
 int alpha(std::uint32_t p) { return static_cast<int>(p >> 24); }
 
 // Pictures by path, as the skin would load them.
@@ -351,16 +367,7 @@ TEST_F(LightingTest, ABreathingLightAndAMovingTorchLeaveWhatAWholeRebuildWould)
             afresh.load_level_lighting("level.png");
             afresh.on_init_game_objs();
             afresh.add_light_spot({6, 4});
-            const auto made = pixels_of(frame(afresh));
-            if (!accelerated) {
-                EXPECT_EQ(kept, made);
-                continue;
-            }
-            // The display's surfaces round each add a little, by the path the pixels took.
-            for (std::size_t i = 0; i < made.size(); ++i)
-                for (int shift = 0; shift < 32; shift += 8)
-                    EXPECT_NEAR(static_cast<int>((kept[i] >> shift) & 0xFF), static_cast<int>((made[i] >> shift) & 0xFF), 3)
-                        << "pixel " << i % kW << ',' << i / kW;
+            EXPECT_EQ(kept, pixels_of(frame(afresh)));
         }
     }
 }
@@ -386,8 +393,6 @@ TEST_F(LightingTest, ATorchOverADarkeningThatChangesLeavesWhatAWholeRebuildWould
         lighting.load_level_lighting("level.png");
         auto darkening = std::make_shared<lighting::Darkening>("rain.png");
         lighting.add_darkening(darkening);
-        // A first build lays its pictures onto an empty image, a little differently from a
-        // rebuild: both lightings compared are rebuilt ones.
         darkening->set_intensity(0.3f);
         (void)frame(lighting);
         for (const auto& step : steps) {
@@ -405,12 +410,103 @@ TEST_F(LightingTest, ATorchOverADarkeningThatChangesLeavesWhatAWholeRebuildWould
             auto same = std::make_shared<lighting::Darkening>("rain.png");
             same->set_intensity(step.intensity);
             afresh.add_darkening(same);
-            (void)frame(afresh);
-            afresh.remove_light_spot({-9, -9});  // none there: only rebuilds it
             EXPECT_EQ(kept, pixels_of(frame(afresh)));
             if (step.paused)
                 level.game.resume();
         }
+    }
+}
+
+TEST_F(LightingTest, AFirstBuildAndARebuildOfTheSameInputsAgree)
+{
+    // A new lighting image is clear; a rebuild lays the same pictures over the last build. Both
+    // must give the same pixels, whatever is laid first: the level's light map, opaque or partly
+    // see-through, or the rain's darkening alone (tinted above intensity 1).
+    pictures.images["rain.png"] = uneven_image(0xFF, 1);
+    pictures.images["see_through.png"] = uneven_image(0x80, 3);
+    const struct {
+        const char* level;
+        float rain;  // 0: no darkening
+    } cases[] = {{"level.png", 0.0f}, {"level.png", 0.5f}, {"see_through.png", 0.7f}, {"", 0.5f}, {"", 1.5f}};
+    for (const bool accelerated : {true, false}) {
+        host.acceleration = accelerated;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (accelerated ? "hardware " : "software ") << c.level << ' ' << c.rain);
+            Lighting lighting(host);
+            lighting.load_level_lighting(c.level);
+            auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+            darkening->set_intensity(c.rain);
+            if (c.rain != 0.0f)
+                lighting.add_darkening(darkening);
+            const auto first = all_pixels(frame(lighting));
+            lighting.remove_light_spot({-9, -9});  // none there: only rebuilds it
+            EXPECT_EQ(all_pixels(frame(lighting)), first);
+        }
+    }
+}
+
+TEST_F(LightingTest, TheRainLaidOverTheKeptRestGivesTheBytesOfTheLightingBuiltInOrder)
+{
+    // In the rain only the darkening changes from frame to frame: it is laid again over the kept
+    // rest of the lighting (the level's light map, the lamp's light, the spot), the torch over it.
+    // Every pixel must be the one of the lighting laid whole in its order: the light map, the
+    // rain, the lamp (whole times in white, the rest in grey), the spot, the torch. The pictures
+    // are uneven and bright pixels saturate.
+    pictures.images["level.png"] = uneven_image(0xFF, 1);
+    pictures.images["rain.png"] = uneven_image(0xFF, 5);
+    pictures.images["Data/gui/lightings/glow.png"] = kovra::testing::image_of(2, 2, {0xFF602040u, 0xFF20A060u, 0xFFFFFFFFu, 0xFF000000u});
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::image_of(2, 2, {0xFF808080u, 0xFF40C020u, 0xFF101010u, 0xFFE0E0E0u});
+    level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
+    lamp_obj->lit = true;
+    struct Step {
+        float rain, lamp;
+        math::Point2i mouse;
+        bool paused;
+    };
+    const auto in_order = [&](const Step& step) {
+        Tulo::DDImage image(display.display());
+        image.SetSize(kW, kH);
+        auto& map = dynamic_cast<Tulo::MemoryImage&>(*pictures.images["level.png"]);
+        auto& rain = dynamic_cast<Tulo::MemoryImage&>(*pictures.images["rain.png"]);
+        apply_darkening(image, map, &map, 1.0f, true, true);
+        apply_darkening(image, rain, dynamic_cast<Tulo::MemoryImage*>(lib::get_image(host.visuals, "rain.png-invert").get()),
+                        step.rain, false, true);
+        const auto add = [&](const char* name, math::Point2i corner, int grey) {
+            image.Blit(pictures.images[name].get(), corner.x(), corner.y(), {0, 0, 2, 2}, Tulo::Color(grey, grey, grey, 255),
+                       Tulo::DrawMode::additive);
+        };
+        for (float a = step.lamp; a > 0.0f; a -= 1.0f)
+            add("Data/gui/lightings/glow.png", {2, 1}, a >= 1.0f ? 255 : static_cast<int>(a * 255.0f));
+        add("Data/gui//images//LightSource", {5, 3}, 255);  // the spot at (6, 4)
+        if (!step.paused)
+            add("Data/gui//images//LightSource", {step.mouse.x() - 1, step.mouse.y() - 1}, 255);
+        return all_pixels(image);
+    };
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    lighting.on_init_game_objs();
+    lighting.add_light_spot({6, 4});
+    auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+    lighting.add_darkening(darkening);
+    const Step steps[] = {
+        {0.3f, 1.0f, {5, 3}, false},  {0.45f, 1.0f, {5, 3}, false}, {0.45f, 1.0f, {1, 1}, false},
+        {0.8f, 2.5f, {1, 1}, false},  {1.4f, 2.5f, {3, 2}, false},  {0.0f, 2.5f, {3, 2}, false},
+        {0.6f, 0.5f, {3, 2}, true},   {0.7f, 0.5f, {3, 2}, true},   {0.7f, 0.5f, {0, 0}, false},
+        {-0.2f, 1.0f, {7, 5}, false}, {0.2f, 1.0f, {8, 6}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "rain " << step.rain << " lamp " << step.lamp << " mouse " << step.mouse.x() << ','
+                                        << step.mouse.y() << (step.paused ? " paused" : ""));
+        if (step.paused)
+            level.game.pause();
+        darkening->set_intensity(step.rain);
+        host.frame.lighting_factor = step.lamp;
+        host.mouse = step.mouse;
+        const auto kept = all_pixels(frame(lighting));
+        EXPECT_EQ(lighting.torch_laid(), !step.paused);
+        EXPECT_EQ(kept, in_order(step));
+        if (step.paused)
+            level.game.resume();
     }
 }
 
