@@ -434,7 +434,7 @@ void Lighting::lay_darkenings(Tulo::Rect area)
         m_lighting->AddOver(*m_rest, nullptr, area, Tulo::Color(255, 255, 255, 255));
 }
 
-void Lighting::calc_lighting_area(Tulo::Rect area)
+void Lighting::calc_lighting_area(Tulo::Rect area, bool lay)
 {
     const ProfileScope scope("Lighting::calc_lighting_area");
     // An empty area still takes the lights' new states.
@@ -446,7 +446,8 @@ void Lighting::calc_lighting_area(Tulo::Rect area)
             apply_darkening(lights_target(), *level, level, 1.0f, true, is_hardware, area);
     if (m_apart) {
         apply_lights(area);
-        lay_darkenings(area);
+        if (lay)
+            lay_darkenings(area);
         return;
     }
     bool first = !m_lighting_original[hardware] || !memory(m_lighting_original[mode()]);
@@ -522,7 +523,11 @@ void Lighting::lift_torch()
     for (int row = 0; row < area.height; ++row)
         std::copy_n(m_under_torch.data() + static_cast<std::size_t>(row) * width, width,
                     bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x));
+    // The torch added to the colours alone: put back, every alpha is as it was, and so are the
+    // image's alpha flags (a later draw onto it need not scan every pixel for them).
+    const bool flags_fresh = !m_lighting->mFlagsStale;
     m_lighting->MarkBitsChanged();
+    m_lighting->mFlagsStale = !flags_fresh;
 }
 
 void Lighting::lay_torch(math::Point2i mouse)
@@ -572,18 +577,23 @@ void Lighting::draw(Tulo::Graphics* g)
     if (rebuild) {
         calc_lighting_static();
     } else {
-        if (darkenings_changed()) {
-            // Apart: the darkenings alone laid again over the rest, kept as it was.
+        // Apart, a darkening that changed is laid again alone over the rest, once the lights that
+        // changed are in the rest.
+        bool relay = darkenings_changed();
+        if (relay) {
             lift_torch();
             for (const auto& weak : m_darkenings)
                 if (const auto darkening = weak.lock())
                     darkening->clear_changed(darkening_effect(darkening->intensity()));
-            lay_darkenings(whole_image());
         }
-        if (const auto area = changed_lights_area(); area && m_applied)
-            calc_lighting_area(*area);
-        else if (area)
+        if (const auto area = changed_lights_area(); area && m_applied) {
+            calc_lighting_area(*area, !relay);
+        } else if (area) {
             calc_lighting_static();
+            relay = false;
+        }
+        if (relay)
+            lay_darkenings(whole_image());
     }
     if (!m_lighting)
         return;

@@ -119,8 +119,9 @@ private:
     // Lays the darkenings over the kept rest into the lighting image, within the area.
     void lay_darkenings(Tulo::Rect area);
     // Lays the lighting again in the area only, as the whole rebuild would lay it there: a light
-    // that flickers or moves changes no more than where it shines.
-    void calc_lighting_area(Tulo::Rect area);
+    // that flickers or moves changes no more than where it shines. Apart, without lay, only the
+    // rest is laid there (the darkenings are laid over the whole next).
+    void calc_lighting_area(Tulo::Rect area, bool lay = true);
     // The lights of the level and the spots, each clipped to the area.
     void apply_lights(Tulo::Rect area);
     // Puts back the lighting's pixels the torch covered: the image is the lighting alone again.
