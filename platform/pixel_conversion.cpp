@@ -73,6 +73,20 @@ void rows_888_to_565(const std::uint8_t* __restrict src, std::uint8_t* __restric
     }
 }
 
+// 32-bit rows whose channels stay where they are (an alpha channel added or dropped, as a present
+// reads the frame): a mask and the constant, at the speed of a copy.
+KOVRA_VECTOR_CLONES
+void rows_32_in_place(const std::uint8_t* __restrict src, std::uint8_t* __restrict dest, int count, std::uint32_t mask,
+                      std::uint32_t constant)
+{
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, src + static_cast<std::size_t>(i) * 4, 4);
+        const std::uint32_t o = (p & mask) | constant;
+        std::memcpy(dest + static_cast<std::size_t>(i) * 4, &o, 4);
+    }
+}
+
 // Rows of 16- and 32-bit pixels whose channels all move by shifts; false for other widths.
 KOVRA_VECTOR_CLONES
 bool shift_row_any(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, int dest_bytes, int count,
@@ -143,6 +157,7 @@ PixelConversion::PixelConversion(const PixelFormat& from, const PixelFormat& to)
         add_shift((from_shift + from_bits) - (to_shift + to_bits),
                   static_cast<std::uint32_t>(((std::uint64_t{1} << kept) - 1) << (to_shift + to_bits - kept)));
     }
+    m_in_place_32 = m_widened_count == 0 && m_shift_count == 1 && m_shifts[0].right == 0 && m_shifts[0].left == 0;
 }
 
 void PixelConversion::add_shift(int offset, std::uint32_t mask)
@@ -181,6 +196,10 @@ void PixelConversion::convert_row(const std::uint8_t* src, int src_bytes, std::u
 {
     if (m_888_to_565) {
         rows_888_to_565(src, dest, count);
+        return;
+    }
+    if (m_in_place_32 && src_bytes == 4 && dest_bytes == 4) {
+        rows_32_in_place(src, dest, count, m_shifts[0].mask, m_constant);
         return;
     }
     if (!m_exact_formulas && m_widened_count == 0 &&

@@ -54,6 +54,7 @@ private:
     PixelFormat m_to;
     bool m_exact_formulas = false;  // masks the shifts cannot follow: the per-pixel formulas
     bool m_888_to_565 = false;      // rows by a loop of its own
+    bool m_in_place_32 = false;     // one shift moving nothing: 32-bit rows masked, by a loop of their own
     std::uint32_t m_constant = 0;   // what absent channels become (alpha 0xFF)
     void add_shift(int offset, std::uint32_t mask);
 

@@ -94,10 +94,12 @@ void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> chang
     const SurfaceRect area = full_screen ? primary.rect() : windows().client_rect_on_screen(window());
     if (area.width() <= 0 || area.height() <= 0)
         return;
-    const SurfaceRect inside = intersect(area, primary.rect());
-    if (inside.width() != area.width() || inside.height() != area.height()) {
+    // A window partly off the desktop shows the part on it (the primary holds no more); the
+    // rest is seen by no one.
+    const SurfaceRect on_desktop = intersect(area, primary.rect());
+    if (is_empty(on_desktop)) {
         m_texture_area = {};
-        return;  // a window partly off the desktop is shown whole at the next present that fits
+        return;
     }
     if (!m_texture || m_texture_width != area.width() || m_texture_height != area.height()) {
         if (m_texture)
@@ -122,10 +124,10 @@ void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> chang
     const bool whole = !(m_texture_area == area) || output_width != m_output_width || output_height != m_output_height;
     m_updates.clear();
     if (whole) {
-        m_updates.push_back(area);
+        m_updates.push_back(on_desktop);
     } else {
         for (const SurfaceRect& part : changed)
-            if (const SurfaceRect inside = intersect(part, area); !is_empty(inside))
+            if (const SurfaceRect inside = intersect(part, on_desktop); !is_empty(inside))
                 m_updates.push_back(inside);
     }
     m_texture_area = area;

@@ -1,7 +1,7 @@
 // The SDL display in a real window on a virtual X server of the test's own, through SDL's software
 // renderer, which copies only the changed rectangles of a present onto the window: after every
-// present the window, read back from the X server, shows exactly the primary under it. Skipped
-// only where Xvfb cannot start.
+// present the window, read back from the X server, shows exactly the primary under it (the part of
+// the window on the desktop, where it stands partly off it). Skipped only where Xvfb cannot start.
 
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
@@ -22,7 +22,7 @@ namespace {
 
 using platform::SurfaceRect;
 
-constexpr int kWindowX = 40, kWindowY = 30, kWindowWidth = 320, kWindowHeight = 240;
+constexpr int kWindowWidth = 320, kWindowHeight = 240;
 
 // Where the window's picture differs from the primary under it, in the window's coordinates:
 // the first differing pixel and how many differ; empty when none does.
@@ -57,11 +57,16 @@ std::string window_against_primary(const platform::testing::VirtualDisplay& scre
     }
 }
 
-TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
+// The window asked for at (x, y) on the screen, counted from its left or top edge (negative: from
+// its right or bottom edge); whether its client area then stands partly off the desktop.
+struct Placement {
+    const char* what;
+    int x, y;
+    bool partly_off;
+};
+
+void check_presents(const platform::testing::VirtualDisplay& screen, const Placement& placement)
 {
-    const platform::testing::VirtualDisplay screen({});
-    if (!screen.started())
-        GTEST_SKIP() << screen.failure();
     const platform::testing::ScopedEnvironment x_display("DISPLAY", screen.name());
     const platform::testing::ScopedEnvironment x_driver("SDL_VIDEODRIVER", "x11");
     // SDL's software renderer straight into the window's own framebuffer, as a player's machine
@@ -74,8 +79,10 @@ TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
     const auto display_services = platform::make_sdl_display_services(windows);
     platform::DisplayDevice& display = *display_services->display;
 
+    const int x = placement.x < 0 ? screen.width() + placement.x : placement.x;
+    const int y = placement.y < 0 ? screen.height() + placement.y : placement.y;
     const auto window = windows.create_window(
-        {.x = kWindowX, .y = kWindowY, .client_width = kWindowWidth, .client_height = kWindowHeight, .visible = true});
+        {.x = x, .y = y, .client_width = kWindowWidth, .client_height = kWindowHeight, .visible = true});
     ASSERT_NE(window, platform::no_window);
     windows.show_window(window, platform::ShowCommand::show_normal);
     platform::WindowEvent event;
@@ -87,16 +94,20 @@ TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
     const SurfaceRect client = windows.client_rect_on_screen(window);
     ASSERT_EQ(client.width(), kWindowWidth);
     ASSERT_EQ(client.height(), kWindowHeight);
+    // What a player can see of the window.
+    const SurfaceRect seen = platform::intersect(client, primary->rect());
+    ASSERT_FALSE(platform::is_empty(seen));
+    ASSERT_EQ(seen != client, placement.partly_off);
 
     // The first present: a picture whose every pixel differs from its neighbours', drawn whole.
     platform::LockedArea locked;
-    ASSERT_EQ(primary->lock(&client, locked), platform::dd_ok);
-    for (int y = 0; y < locked.height; ++y)
-        for (int x = 0; x < locked.width; ++x)
-            reinterpret_cast<std::uint32_t*>(locked.bits + static_cast<std::ptrdiff_t>(y) * locked.pitch)[x] =
-                primary->format().from_argb(0xFF000000u | static_cast<std::uint32_t>(x * 0x0301 + y * 0x070000));
+    ASSERT_EQ(primary->lock(&seen, locked), platform::dd_ok);
+    for (int row = 0; row < locked.height; ++row)
+        for (int column = 0; column < locked.width; ++column)
+            reinterpret_cast<std::uint32_t*>(locked.bits + static_cast<std::ptrdiff_t>(row) * locked.pitch)[column] =
+                primary->format().from_argb(0xFF000000u | static_cast<std::uint32_t>(column * 0x0301 + row * 0x070000));
     ASSERT_EQ(primary->unlock(), platform::dd_ok);
-    ASSERT_EQ(window_against_primary(screen, *primary, client), "");
+    ASSERT_EQ(window_against_primary(screen, *primary, seen), "");
 
     // Each later present fills its rectangles (in the window's coordinates) with a colour of its
     // own, so a rectangle the present leaves out still shows the colour it had.
@@ -118,14 +129,33 @@ TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
         colour = (colour * 2654435761u + 0x123457u) & 0xFFFFFFu;
         primary->hold_changes();
         for (const SurfaceRect& r : present.rects) {
-            const SurfaceRect on_screen{client.left + r.left, client.top + r.top, client.left + r.right, client.top + r.bottom};
-            ASSERT_EQ(primary->fill(&on_screen, primary->format().from_argb(0xFF000000u | colour)), platform::dd_ok);
+            const SurfaceRect on_screen = platform::intersect(
+                {client.left + r.left, client.top + r.top, client.left + r.right, client.top + r.bottom}, primary->rect());
+            if (!platform::is_empty(on_screen))
+                ASSERT_EQ(primary->fill(&on_screen, primary->format().from_argb(0xFF000000u | colour)), platform::dd_ok);
         }
         primary->release_changes();
-        EXPECT_EQ(window_against_primary(screen, *primary, client), "");
+        EXPECT_EQ(window_against_primary(screen, *primary, seen), "");
     }
     primary.reset();
     windows.destroy_window(window);
+}
+
+TEST(SdlDisplayOnXvfb, EveryChangedRectangleOfAPresentReachesTheWindow)
+{
+    const platform::testing::VirtualDisplay screen({});
+    if (!screen.started())
+        GTEST_SKIP() << screen.failure();
+    // A window partly off the desktop (as a player drags it over an edge) shows the part left on it.
+    const Placement placements[] = {
+        {"on the desktop", 40, 30, false},
+        {"over the right and bottom edges by a few pixels", -kWindowWidth + 1, -kWindowHeight + 1, true},
+        {"half over the right edge", -kWindowWidth / 2, 200, true},
+    };
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.what);
+        check_presents(screen, placement);
+    }
 }
 
 }  // namespace
