@@ -165,6 +165,13 @@ std::uint32_t* MemoryImage::GetBits()
     return bits;
 }
 
+void MemoryImage::MarkColoursChanged()
+{
+    const bool flagsStale = mFlagsStale;
+    MarkBitsChanged();
+    mFlagsStale = flagsStale;
+}
+
 void MemoryImage::MarkBitsChanged()
 {
     ContentChanged();

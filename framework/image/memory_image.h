@@ -79,6 +79,9 @@ public:
     // MarkBitsChanged after a drawing that leaves an image known to be opaque throughout opaque
     // when staysOpaque: its alpha flags stay known.
     void MarkOpaqueBitsChanged(bool staysOpaque);
+    // MarkBitsChanged after a change of the colours alone, every alpha as it was: the alpha flags
+    // stay as they are known.
+    void MarkColoursChanged();
     virtual void UpdateAlphaFlags();
     // Every pixel known to have alpha 255 (the flags brought up to date where they can be).
     [[nodiscard]] bool IsKnownOpaque();

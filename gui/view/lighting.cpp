@@ -525,9 +525,7 @@ void Lighting::lift_torch()
                     bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x));
     // The torch added to the colours alone: put back, every alpha is as it was, and so are the
     // image's alpha flags (a later draw onto it need not scan every pixel for them).
-    const bool flags_fresh = !m_lighting->mFlagsStale;
-    m_lighting->MarkBitsChanged();
-    m_lighting->mFlagsStale = !flags_fresh;
+    m_lighting->MarkColoursChanged();
 }
 
 void Lighting::lay_torch(math::Point2i mouse)
