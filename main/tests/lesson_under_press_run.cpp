@@ -47,7 +47,8 @@ int colour_at(Tulo::MemoryImage& picture, int x, int y)
 // The pick lock pushed in without a turn: the key goes too deep and falls back, and the foul's
 // lesson ("The key slipped ...") comes due ten seconds of play later, at about 19.45 s of the
 // script. The player takes the key again at its shaft, under where that lesson's box stands, and
-// turns it to the left until it catches ("Click! ..." is queued), holding the button a while.
+// turns it to the left until it catches ("Click! ..." is queued), holding the button a while. A slow
+// hand takes longer than a moment to turn it: the lesson still waits for its release.
 TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
 {
     constexpr int kKeyHead[] = {512, 350};
@@ -57,9 +58,11 @@ TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
         const char* when;
         double press_at;     // seconds of the script
         bool lesson_opened;  // the foul's lesson is up while the key is held
+        double turn_step;    // seconds between the moves of the turn
     } cases[] = {
-        {"taken before the lesson is due", 17.0, false},
-        {"taken just after it opened", 19.6, true},
+        {"taken before the lesson is due", 17.0, false, 0.4},
+        {"taken just after it opened", 19.6, true, 0.4},
+        {"taken just after it opened and turned slowly", 19.6, true, 1.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -72,7 +75,7 @@ TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
         play.wait(2).shot("fell_back");
         play.wait(c.press_at - play.now()).move(kKeyHead[0], kKeyHead[1]).press(kKeyHead[0], kKeyHead[1]);
         for (const auto& at : kTurn)
-            play.wait(0.4).move(at[0], at[1]);
+            play.wait(c.turn_step).move(at[0], at[1]);
         play.wait(2).shot("held").wait(1).release(kTurn[2][0], kTurn[2][1]);
         play.wait(3).click(512, 410);  // the lesson that came, OK
         play.wait(14).click(512, 410);  // and the next, OK

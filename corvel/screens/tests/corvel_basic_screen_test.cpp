@@ -1,5 +1,8 @@
 #include "corvel/screens/corvel_basic_screen.h"
 
+#include "base/exception.h"
+#include "base/testing/log_capture.h"
+
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/animation_file.h"
 #include "corvel/a3d/animation_render.h"
@@ -21,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <typeinfo>
 
 namespace kovra::corvel {
 namespace {
@@ -165,8 +170,13 @@ struct Effects : ::testing::Test {
 
 TEST_F(Effects, StepOnlyAfterADrawnFrameAndShowTheScreenWhenOver)
 {
+    // The log tells when the screen shows, so that a player at the window may speak to it: not
+    // while its effect runs and swallows the input, only once it is over.
+    const kovra::testing::LogCapture log;
+    const std::string shown = std::string("shown ") + readable_type_name(typeid(screen)) + "\n";
     f.push(screen, true);
     EXPECT_EQ(f.journal, (Journal{"start"}));
+    EXPECT_EQ(log.count(shown), 0) << log.text();
     EXPECT_TRUE(effect.is_running());
     EXPECT_TRUE(effect_control_in_tree());
     EXPECT_FALSE(screen.control().is_visible());
@@ -178,9 +188,11 @@ TEST_F(Effects, StepOnlyAfterADrawnFrameAndShowTheScreenWhenOver)
     f.system.tick();
     EXPECT_EQ(f.journal, (Journal{"start", "draw", "step"}));
     EXPECT_FALSE(screen.control().is_visible());
+    EXPECT_EQ(log.count(shown), 0) << "shown while the effect runs";
     draw();
     f.system.tick();
     EXPECT_EQ(f.journal, (Journal{"start", "draw", "step", "draw", "step", "stop", "effect finished"}));
+    EXPECT_EQ(log.count(shown), 1) << log.text();
     EXPECT_FALSE(effect.is_running());
     EXPECT_FALSE(effect_control_in_tree());
     EXPECT_EQ(screen.running_push_effect(), nullptr);
@@ -241,8 +253,10 @@ TEST(BasicScreen, WithoutEffectTheControlsShowAtOnce)
 {
     ScreenFixture f;
     NotingScreen screen(&f.system, "", f.journal);
+    const kovra::testing::LogCapture log;
     f.push(screen);
     EXPECT_TRUE(screen.control().is_visible());
+    EXPECT_EQ(log.count(std::string("shown ") + readable_type_name(typeid(screen)) + "\n"), 1) << log.text();
     EXPECT_EQ(screen.running_push_effect(), nullptr);
     EXPECT_FALSE(f.root.OwnsChild(screen.push_effect_control().widget()));
     EXPECT_EQ(screen.control().widget()->GetFlagAdjust().set, 63);
