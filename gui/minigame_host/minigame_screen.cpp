@@ -205,12 +205,13 @@ struct MiniGameScreen::Impl {
     }
 
     // Under a box (a lesson, a menu) the pointer is over the box, not the board: the game sees it
-    // far off, so that no piece under the box shows the hover frame. Under its own lesson's first
+    // far off, so that no piece under the box shows the hover frame (nor in the lesson's copy of
+    // the board, which it draws while it still lies on top). Under its own lesson's first
     // moment, while the lesson still hands the input down, a press there is the game's and needs
     // the pointer where it is.
     [[nodiscard]] math::Point2i mouse_position() const
     {
-        if (!is_top() && !under_lesson_leaving_input())
+        if ((!is_top() && !under_lesson_leaving_input()) || tutor->copying_screen())
             return {kPointerAway, kPointerAway};
         const math::Point2i at = screen.screen_system()->input().position();
         const math::Point2i root = screen.control().global_position();
