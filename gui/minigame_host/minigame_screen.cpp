@@ -193,6 +193,7 @@ struct MiniGameScreen::Impl {
         s.pick_lock_foul_finished = poster(core::GameActionId::mini_game_screen_event_3);
         s.settings_file = file;
         s.sound_levels = screen.sound_levels();
+        s.loose_area = loose_area();
         s.host_screen = &screen;
         s.host_root = &screen.control();
         ScreenSystem* system = screen.screen_system();
@@ -202,6 +203,20 @@ struct MiniGameScreen::Impl {
             show ? system->cursor_manager().show_cursor() : system->cursor_manager().hide_cursor();
         };
         return s;
+    }
+
+    // Inside the frame drawn over the screen's edge, a few pixels clear of it, so that nothing laid
+    // loose seems to run under it; anywhere when the frame's pixels cannot be read.
+    [[nodiscard]] math::Rect2<int> loose_area() const
+    {
+        constexpr int clear_of_frame = 4;
+        auto* picture = dynamic_cast<Tulo::MemoryImage*>(frame.get());
+        if (!picture)
+            return {};
+        const math::Dimensions2i size = screen.control().dimensions();
+        const math::Rect2<int> inside = lib::frame_inside(*picture, Tulo::Rect{0, 0, size.width(), size.height()});
+        return {inside.left() + clear_of_frame, inside.top() + clear_of_frame, inside.right() - clear_of_frame,
+                inside.bottom() - clear_of_frame};
     }
 
     // Under a box (a lesson, a menu) the pointer is over the box, not the board: the game sees it
