@@ -3,8 +3,10 @@
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
+#include "framework/image/memory_image.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace kovra::game::lib {
@@ -168,6 +170,28 @@ void draw_frame(Tulo::Graphics& g, Tulo::Image& frame, const Tulo::Rect& rect)
     g.DrawImage(&frame, x1, rect.y, Tulo::Rect{left, 0, right, top});
     g.DrawImage(&frame, rect.x, y1, Tulo::Rect{0, top, left, bottom});
     g.DrawImage(&frame, x1, y1, Tulo::Rect{left, top, right, bottom});
+}
+
+math::Rect2<int> frame_inside(Tulo::MemoryImage& frame, const Tulo::Rect& rect)
+{
+    const int w = frame.GetWidth();
+    const int h = frame.GetHeight();
+    if (rect.width > w || rect.height > h || w < 2 || h < 2)
+        return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+    const std::uint32_t* bits = frame.GetBits();
+    const auto covers = [&](int x, int y) { return (bits[y * w + x] >> 24) != 0; };
+    // Across the left and right bands at the quarters' last and first rows, across the top and
+    // bottom bands at their last and first columns.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    while (left < w / 2 && covers(left, h / 2 - 1))
+        ++left;
+    while (top < h / 2 && covers(w / 2 - 1, top))
+        ++top;
+    while (right < w - w / 2 && covers(w - 1 - right, h / 2))
+        ++right;
+    while (bottom < h - h / 2 && covers(w / 2, h - 1 - bottom))
+        ++bottom;
+    return {rect.x + left, rect.y + top, rect.x + rect.width - right, rect.y + rect.height - bottom};
 }
 
 }  // namespace kovra::game::lib

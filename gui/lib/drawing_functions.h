@@ -40,6 +40,10 @@ void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<floa
 // the matching corner of the rectangle, so a picture larger than the rectangle keeps its corners.
 // Nothing is drawn when the rectangle is wider or taller than the picture.
 void draw_frame(Tulo::Graphics& g, Tulo::Image& frame, const Tulo::Rect& rect);
+// The part of the rectangle that draw_frame leaves in sight: the rectangle less the frame's band
+// along each edge, each band measured where its quarter's middle crosses it (to the first clear
+// pixel). The whole rectangle when the frame would not be drawn.
+[[nodiscard]] math::Rect2<int> frame_inside(Tulo::MemoryImage& frame, const Tulo::Rect& rect);
 
 struct Circle {
     float x = 0;

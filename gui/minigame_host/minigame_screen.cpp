@@ -193,6 +193,7 @@ struct MiniGameScreen::Impl {
         s.pick_lock_foul_finished = poster(core::GameActionId::mini_game_screen_event_3);
         s.settings_file = file;
         s.sound_levels = screen.sound_levels();
+        s.loose_area = loose_area();
         s.host_screen = &screen;
         s.host_root = &screen.control();
         ScreenSystem* system = screen.screen_system();
@@ -204,13 +205,28 @@ struct MiniGameScreen::Impl {
         return s;
     }
 
+    // Inside the frame drawn over the screen's edge, a few pixels clear of it, so that nothing laid
+    // loose seems to run under it; anywhere when the frame's pixels cannot be read.
+    [[nodiscard]] math::Rect2<int> loose_area() const
+    {
+        constexpr int clear_of_frame = 4;
+        auto* picture = dynamic_cast<Tulo::MemoryImage*>(frame.get());
+        if (!picture)
+            return {};
+        const math::Dimensions2i size = screen.control().dimensions();
+        const math::Rect2<int> inside = lib::frame_inside(*picture, Tulo::Rect{0, 0, size.width(), size.height()});
+        return {inside.left() + clear_of_frame, inside.top() + clear_of_frame, inside.right() - clear_of_frame,
+                inside.bottom() - clear_of_frame};
+    }
+
     // Under a box (a lesson, a menu) the pointer is over the box, not the board: the game sees it
-    // far off, so that no piece under the box shows the hover frame. Under its own lesson's first
+    // far off, so that no piece under the box shows the hover frame (nor in the lesson's copy of
+    // the board, which it draws while it still lies on top). Under its own lesson's first
     // moment, while the lesson still hands the input down, a press there is the game's and needs
     // the pointer where it is.
     [[nodiscard]] math::Point2i mouse_position() const
     {
-        if (!is_top() && !under_lesson_leaving_input())
+        if ((!is_top() && !under_lesson_leaving_input()) || tutor->copying_screen())
             return {kPointerAway, kPointerAway};
         const math::Point2i at = screen.screen_system()->input().position();
         const math::Point2i root = screen.control().global_position();

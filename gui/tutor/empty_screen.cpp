@@ -60,6 +60,7 @@ EmptyScreen::EmptyScreen(ScreenSystem* system, Tutor* tutor, int alpha)
         control().set_dimensions(corvel::Skin::screen_dimensions());
     }
     auto* top = system ? dynamic_cast<corvel::BasicScreen*>(system->top_screen()) : nullptr;
+    m_below = top;
     if (top)
         m_top_position = top->control().position();
     else
@@ -91,7 +92,11 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
     Tulo::DDImage* frame = app && app->display() ? app->display()->GetFrameImage() : nullptr;
     if (frame) {
         Tulo::Graphics g(frame);
+        if (m_tutor)
+            m_tutor->set_copying_screen(true);
         top.control().draw_at(&g, 0, 0);
+        if (m_tutor)
+            m_tutor->set_copying_screen(false);
         size = app->window_size();
     }
     m_color_image = overlay_image(size.width(), size.height());
@@ -106,6 +111,8 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
         gray[i] = 0xFF000000u | (v << 16) | (v << 8) | v;
     }
     m_gray_image->MarkBitsChanged();
+    for (const auto& item : m_items)
+        keep_bright(*item);
 }
 
 void EmptyScreen::add_item(const std::shared_ptr<TutorTooltip>& item)
@@ -114,7 +121,14 @@ void EmptyScreen::add_item(const std::shared_ptr<TutorTooltip>& item)
         return;
     control().attach_to(item.get());
     m_items.push_back(item);
-    const TutorRegion& region = item->region();
+    keep_bright(*item);
+}
+
+// The tooltip's region, when it has a mask, stays bright: cut out of the dark layer, or copied in
+// colour into the black-and-white copy.
+void EmptyScreen::keep_bright(const TutorTooltip& item)
+{
+    const TutorRegion& region = item.region();
     if (!region.mask)
         return;
     if (m_fade_type == FadeType::dark_layer && m_dark_layer) {
@@ -133,11 +147,20 @@ void EmptyScreen::on_calculate()
     if (!m_armed) {
         m_shown_time += dt;
         const bool held = m_tutor && m_tutor->mouse_button_held();
+        m_press_played = m_press_played || held;
         if ((m_shown_time >= input_grace_time && !held) || m_shown_time >= input_grace_limit) {
             m_armed = true;
             control().set_enabled(true);
             if (m_tutor)
                 m_tutor->arm_lesson();
+            // The copies of the screen as it stood when the lesson came miss what the press did:
+            // taken again, they fade in from its colours as the overlay's copies do.
+            const ScreenSystem* stack = screen_system();
+            if (m_press_played && m_fade_type == FadeType::black_and_white && m_below && stack &&
+                stack->contains(m_below)) {
+                capture_screen_below(*m_below);
+                m_alpha = 0.0f;
+            }
         }
     }
     const bool any_enabled =
@@ -164,6 +187,9 @@ void EmptyScreen::on_screen_control_draw(Tulo::Graphics* g)
         return;
     }
     if (!m_color_image || !m_gray_image)
+        return;
+    // A press made as the lesson came plays on below: the game shows as it plays.
+    if (!m_armed && m_tutor && m_tutor->mouse_button_held())
         return;
     const math::Point2i own = control().position();
     const int x = m_top_position.x() - own.x(), y = m_top_position.y() - own.y();

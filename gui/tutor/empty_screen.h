@@ -4,8 +4,10 @@
 // name, either with a translucent black layer or with a black-and-white copy of the screen below
 // that fades in over a colour copy (the skin chooses). For a moment after it comes up the input
 // still reaches the screen below (a click the player was making is theirs); then it takes the
-// input and has the tutor pause the game. It pops itself once every tooltip is closed and tells
-// the tutor, which resumes the game.
+// input and has the tutor pause the game. While a press made in that moment plays on, the game
+// shows as it plays, and the copies are taken again once the overlay takes the input, so they
+// hold what the press changed. It pops itself once every tooltip is closed and tells the tutor,
+// which resumes the game.
 
 #include "gui/session/game_basic_screen.h"
 
@@ -50,8 +52,10 @@ public:
 
 private:
     void capture_screen_below(corvel::BasicScreen& top);
+    void keep_bright(const TutorTooltip& item);
 
     Tutor* m_tutor;
+    corvel::BasicScreen* m_below = nullptr;  // the screen on top when the overlay was made
     std::vector<std::shared_ptr<TutorTooltip>> m_items;
     FadeType m_fade_type = FadeType::dark_layer;
     math::Point2i m_top_position{0, 0};
@@ -62,6 +66,7 @@ private:
     float m_alpha = 0.0f;
     float m_shown_time = 0.0f;  // seconds since the overlay came up, until it takes the input
     bool m_armed = false;        // the overlay takes the input and the tutor's game is paused
+    bool m_press_played = false; // a press made before that played on below
     bool m_ended = false;
 };
 

@@ -80,6 +80,10 @@ public:
     // Whether a mouse button pressed on the tutor's screen is still held: no lesson opens under a
     // press begun, nor takes its release.
     [[nodiscard]] bool mouse_button_held() const;
+    // Set by the overlay while it draws its copies of the tutor's screen: the game then shows no
+    // answer to the pointer (a hover frame), which is the overlay's, not the board's.
+    void set_copying_screen(bool copying) { m_copying_screen = copying; }
+    [[nodiscard]] bool copying_screen() const { return m_copying_screen; }
     void pause_game() override;
     void resume_game() override;
 
@@ -125,6 +129,7 @@ private:
     std::vector<std::shared_ptr<TutorLesson>> m_lessons;
     bool m_lesson_shown = false;
     bool m_lesson_paused_game = false;
+    bool m_copying_screen = false;
     bool m_updated = false;  // the first frame step has run
     bool m_hooks_installed = false;
     float m_last_lesson_end;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -330,6 +331,58 @@ TEST_P(DrawnTexts, EveryCaptionOfTheComicsShowsWholeAtAReadersPace)
         for (const char* path : comic.captions)
             expect_shown(run.record, texts, path);
     }
+}
+
+// The forest's story picture: its caption's lines all start at the caption box's left, the first
+// as well as any wrapped after it (the first stood a blank further in, as if indented for a new
+// paragraph of a longer text). The box's left is the place the language's layout gives it.
+TEST_P(DrawnTexts, TheStoryPicturesCaptionStartsAtTheBoxsLeft)
+{
+    const std::string listing = campaign_listing(GetParam());
+    constexpr std::int32_t kComic = 1060;  // the recorded steps kept: up to the comic after the picture
+    constexpr std::int32_t kRead = 1050;   // the picture in sight, its caption read
+    const testing::LanguageTexts texts(GetParam());
+    const std::string caption = written_text(texts, "menu/dialogs/quests/q/sub_quests/forest_edge/dialog/phrase_1/@text");
+    const std::string layout = testing::file_bytes(std::string(KOVRA_BUILD_DATA_DIR) + "/properties_" + GetParam() + ".xml");
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(layout, box, std::regex("<scenario-action>\\s*<text [^>]*position=\"(\\d+);")))
+        << "no caption box in the layout";
+    const int box_left = std::stoi(box[1]);
+
+    const testing::GameFolder game;
+    const fs::path demo = game.path() / "play.dmo";
+    const std::vector<std::uint8_t> bytes = testing::demo_from_listing(testing::demo_listing_cut(listing, kComic, "", kComic));
+    std::ofstream(demo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path picture = game.path() / "story_picture.png";
+    const TextRun run = run_with_texts(game, GetParam(),
+                                       "--play '" + demo.string() + "' --frames " + std::to_string(kComic) +
+                                           " --shot-at " + std::to_string(kRead) + " '" + picture.string() + "'");
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    if (const char* keep = std::getenv("KOVRA_PERSON_PICTURES"))
+        fs::copy_file(picture, fs::path(keep) / ("story_picture_" + GetParam() + ".png"),
+                      fs::copy_options::overwrite_existing);
+    const std::int64_t shown = run.record.first_shown(caption);
+    ASSERT_GE(shown, 0) << "the story picture's caption never shows whole";
+    ASSERT_LT(shown, kRead) << "the picture is not up when its picture is taken";
+    // The caption's lines: in that frame, from the string that begins it, in its font, one under
+    // another.
+    const std::string words = testing::plain_words(caption);
+    const auto& drawn = run.record.texts();
+    const auto first = std::find_if(drawn.begin(), drawn.end(), [&](const testing::DrawnText& t) {
+        const std::string line = testing::plain_words(t.text);
+        return t.frame == shown && !line.empty() && words.starts_with(line);
+    });
+    ASSERT_NE(first, drawn.end());
+    int lines = 0;
+    for (auto line = first; line != drawn.end() && line->frame == shown && line->font == first->font; ++line) {
+        if (line->y < first->y)
+            break;
+        EXPECT_EQ(line->x, box_left) << "the line \"" << line->text << "\" does not start at the caption's left";
+        ++lines;
+    }
+    EXPECT_GE(lines, 1);
 }
 
 // A reader who clicks the comic's next button twice each time, a second apart, does not close

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,50 @@ int colour_at(Tulo::MemoryImage& picture, int x, int y)
     return sum / 81;
 }
 
+// The pixels of a rectangle of two pictures that differ by more than a few levels.
+int pixels_apart(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = a.GetBits()[y * a.GetWidth() + x];
+            const std::uint32_t q = b.GetBits()[y * b.GetWidth() + x];
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 3) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+// The pixels of a rectangle where the grey picture is not the colour one turned grey (each
+// channel the mean of the three, within a few levels).
+int not_its_grey(Tulo::MemoryImage& colour, Tulo::MemoryImage& grey, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t c = colour.GetBits()[y * colour.GetWidth() + x];
+            const std::uint32_t g = grey.GetBits()[y * grey.GetWidth() + x];
+            const int mean = (static_cast<int>((c >> 16) & 0xFF) + static_cast<int>((c >> 8) & 0xFF) +
+                              static_cast<int>(c & 0xFF)) / 3;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((g >> shift) & 0xFF) - mean) > 3) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
 // The pick lock pushed in without a turn: the key goes too deep and falls back, and the foul's
 // lesson ("The key slipped ...") comes due ten seconds of play later, at about 19.45 s of the
 // script. The player takes the key again at its shaft, under where that lesson's box stands, and
 // turns it to the left until it catches ("Click! ..." is queued), holding the button a while. A slow
-// hand takes longer than a moment to turn it: the lesson still waits for its release.
+// hand takes longer than a moment to turn it: the lesson still waits for its release. The lock
+// shows in its colours while the key is held, the turn in sight; a lesson that opened meanwhile
+// greys the lock once the key is let go, with the key where the turn left it.
 TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
 {
     constexpr int kKeyHead[] = {512, 350};
@@ -77,7 +117,8 @@ TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
         for (const auto& at : kTurn)
             play.wait(c.turn_step).move(at[0], at[1]);
         play.wait(2).shot("held").wait(1).release(kTurn[2][0], kTurn[2][1]);
-        play.wait(3).click(512, 410);  // the lesson that came, OK
+        play.wait(1.5).shot("let_go");
+        play.wait(1.5).click(512, 410);  // the lesson that came, OK
         play.wait(14).click(512, 410);  // and the next, OK
         play.wait(3);
 
@@ -87,14 +128,19 @@ TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
         EXPECT_EQ(run.count("lesson 40 shown"), 1) << run.log;
         // The turn reached the lock: its "Click!" lesson is shown once the button is let go.
         EXPECT_EQ(run.count("lesson 39 shown"), 1) << "the take of the key was lost\n" << run.log;
-        // While the key is held, the foul's lesson greys the lock only if it had already opened.
         const int fell_back = colour_at(run.picture("fell_back"), kBackdrop[0], kBackdrop[1]);
-        const int held = colour_at(run.picture("held"), kBackdrop[0], kBackdrop[1]);
         ASSERT_GT(fell_back, 20);
-        if (c.lesson_opened)
-            EXPECT_LT(held, fell_back / 3);
-        else
-            EXPECT_EQ(held, fell_back) << "a lesson opened over the held key";
+        EXPECT_EQ(colour_at(run.picture("held"), kBackdrop[0], kBackdrop[1]), fell_back)
+            << "the lock is greyed while the key is held";
+        if (!c.lesson_opened)
+            continue;
+        // Let go: grey, and in the grey the panel's line as the turn left it ("Now push the key
+        // in.", where it read "Turn the key until it catches." as the lesson came).
+        Tulo::MemoryImage& let_go = run.picture("let_go");
+        EXPECT_LT(colour_at(let_go, kBackdrop[0], kBackdrop[1]), fell_back / 3);
+        ASSERT_GT(pixels_apart(run.picture("fell_back"), run.picture("held"), 40, 40, 560, 130), 1000);
+        EXPECT_EQ(not_its_grey(run.picture("held"), let_go, 40, 40, 560, 130), 0)
+            << "the grey picture misses the turn made under the lesson";
     }
 }
 

@@ -12,6 +12,7 @@
 // The references are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='MiniGameWrongPlay.*'
 
+#include "main/tests/demo_listing.h"
 #include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
 #include "main/tests/language_texts.h"
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -363,6 +365,69 @@ TEST(MiniGameWrongPlay, ThePuzzleBoardOutlinesThePlacesOfItsPieces)
     EXPECT_NE(pixel(444, 280), tray) << "no outline between the top pieces' places";
     kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                      "puzzle_board_at_the_start.png", run.end);
+}
+
+// The lake's puzzle scatters its loose pieces at random around the board, each in a band that
+// reaches the screen's edge, where the host draws its frame. Whatever the seed, every piece and
+// its shadow lie in sight inside the frame, a little clear of it: the strip just inside the frame
+// shows the bare background. The seeds are those of a run recorded once (the lesson answered),
+// each replayed; between them, their scatters come near each of the four edges.
+TEST(MiniGameWrongPlay, ThePuzzlesLoosePiecesLieClearOfTheFrameWhateverTheSeed)
+{
+    constexpr int kFrame = 12;  // the frame's band over the screen's edge
+    constexpr int kClear = 4;   // the strip inside it that no piece reaches
+    constexpr std::int32_t kRecorded = 300, kEnd = 480;
+    const testing::GameFolder recording;
+    const fs::path recorded = recording.path() / "start.dmo";
+    const testing::ProgramRun start = recording.run("--headless --minigame puzzle:puzzle_lake --frames " +
+                                                    std::to_string(kRecorded) + " --record '" + recorded.string() + "'");
+    ASSERT_EQ(start.exit_code, 0) << start.output;
+    const std::string bytes = testing::file_bytes(recorded);
+    // Without the program's writes as it closed; then the lesson's OK, and the pointer off to the
+    // board's middle.
+    const std::string listing = testing::demo_listing_cut(
+        testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), kRecorded - 1,
+        "at 400 move_to 511 400\nat 403 button down 1\nat 405 button up 1\nat 415 move_to 512 384\n", kEnd);
+    const auto background =
+        testing::png_picture(fs::path(KOVRA_BUILD_DATA_DIR) / "Gui/MiniGames/host_background.png");
+    ASSERT_TRUE(background && background->GetWidth() == 1024 && background->GetHeight() == 768);
+    for (const std::uint32_t seed : {1u, 2u, 5u, 8u, 11u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const testing::GameFolder game;
+        const fs::path demo = game.path() / "seeded.dmo";
+        const std::vector<std::uint8_t> seeded = testing::demo_from_listing(
+            std::regex_replace(listing, std::regex("\nseed [0-9]+\n"), "\nseed " + std::to_string(seed) + "\n"));
+        std::ofstream(demo, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seeded.data()), static_cast<std::streamsize>(seeded.size()));
+        const fs::path board = game.path() / "board.png";
+        const testing::ProgramRun run =
+            game.run("--headless --minigame puzzle:puzzle_lake --play '" + demo.string() + "' --frames " +
+                     std::to_string(kEnd) + " --shot-at " + std::to_string(kEnd - 30) + " '" + board.string() + "'");
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        const std::vector<std::string> troubles = testing::log_troubles(game.log());
+        EXPECT_TRUE(troubles.empty()) << joined(troubles);
+        const auto picture = testing::png_picture(board);
+        ASSERT_TRUE(picture && picture->GetWidth() == 1024 && picture->GetHeight() == 768) << run.output;
+        if (const char* keep = std::getenv("KOVRA_PERSON_PICTURES"))
+            fs::copy_file(board, fs::path(keep) / ("puzzle_seed_" + std::to_string(seed) + ".png"),
+                          fs::copy_options::overwrite_existing);
+        const ScreenRect inside{kFrame, kFrame, 1024 - kFrame, 768 - kFrame};
+        const ScreenRect clear{kFrame + kClear, kFrame + kClear, 1024 - kFrame - kClear, 768 - kFrame - kClear};
+        int covered = 0;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x) {
+                if (x >= clear.left && x < clear.right && y >= clear.top && y < clear.bottom)
+                    continue;
+                const std::uint32_t shown = picture->GetBits()[y * 1024 + x];
+                const std::uint32_t bare = background->GetBits()[y * 1024 + x];
+                for (int shift = 0; shift < 24; shift += 8)
+                    if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((bare >> shift) & 0xFF)) > 3) {
+                        ++covered;
+                        break;
+                    }
+            }
+        EXPECT_EQ(covered, 0) << "a loose piece reaches into the frame's edge";
+    }
 }
 
 // The part of a picture at (x, y), width by height pixels.

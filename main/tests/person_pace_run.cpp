@@ -390,21 +390,33 @@ int dark_pixels(Tulo::MemoryImage& picture, int left, int top, int right, int bo
 
 // Under a mini-game's lesson the board does not answer the pointer. The rotation puzzle opens
 // with its lesson while the pointer rests where the player left it: on the first piece, or off
-// the board. Under the lesson the pointer stays the arrow (the hand reaches left of its point,
-// the arrow does not). Once the lesson is read, the piece under the pointer shows its frame and
-// the hand. (The lesson's grey picture still shows the frame the piece had as the lesson came.)
+// the board. Under the lesson the two look the same: the lesson's grey picture of the board has
+// no hover frame round the piece, and the pointer stays the arrow (the hand reaches left of its
+// point, the arrow does not). Once the lesson is read, the piece under the pointer shows its
+// frame and the hand. A player who presses the piece as the lesson comes, and holds the button a
+// moment, turns it: the game shows the turn as it plays it, and the grey picture shows the board
+// as the press left it.
 TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
 {
     constexpr int kPiece[] = {400, 262};  // within the first piece, above the lesson's box
+    constexpr double kLessonOpened = 6.5;  // seconds of the script: the lesson came at about 6.43 s
     const struct {
         const char* name;
         int x;
         int y;
-    } rests[] = {{"off_the_board", 150, 620}, {"on_a_piece", kPiece[0], kPiece[1]}};
+        bool pressed;  // as the lesson came, held for a second
+    } rests[] = {{"off_the_board", 150, 620, false},
+                 {"on_a_piece", kPiece[0], kPiece[1], false},
+                 {"pressed_as_the_lesson_came", kPiece[0], kPiece[1], true}};
     std::vector<PacedPlay::Run> runs;
     for (const auto& rest : rests) {
         PacedPlay play;
-        play.move(rest.x, rest.y).wait(25).shot("lesson");
+        play.move(rest.x, rest.y);
+        if (rest.pressed) {
+            play.wait(kLessonOpened - play.now()).press(rest.x, rest.y);
+            play.wait(0.5).shot("held").wait(0.5).release(rest.x, rest.y);
+        }
+        play.wait(25 - play.now()).shot("lesson");
         play.click(511, 428).wait(3).move(kPiece[0] + 1, kPiece[1]).wait(2).shot("played");
         const GameFolder game;
         runs.push_back(play.run(game, "--minigame puzzle_rotation:puzzle_rotation_garden",
@@ -414,12 +426,25 @@ TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
     }
     Tulo::MemoryImage& off = runs[0].picture("lesson");
     Tulo::MemoryImage& on = runs[1].picture("lesson");
+    Tulo::MemoryImage& pressed = runs[2].picture("lesson");
     ASSERT_EQ(on.GetWidth(), 1024);
     ASSERT_EQ(off.GetWidth(), 1024);
+    ASSERT_EQ(pressed.GetWidth(), 1024);
+    // The piece's top and left edges, clear of the pointer's picture.
+    EXPECT_EQ(differing_pixels(off, on, 362, 232, 462, 240) + differing_pixels(off, on, 360, 232, 368, 312), 0)
+        << "the piece under the lesson shows the hover frame";
     EXPECT_EQ(dark_pixels(off, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0);
     EXPECT_EQ(dark_pixels(on, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0)
         << "the pointer is the hand under the lesson";
+    // The pressed piece turned a quarter, in sight while the button was held and in the lesson's
+    // grey picture after; the rest of the board as it was.
+    EXPECT_GT(differing_pixels(on, pressed, 362, 234, 462, 314), 2000) << "the grey picture misses the turn";
+    EXPECT_EQ(differing_pixels(on, pressed, 562, 234, 662, 314), 0);
+    // While the button is held the game shows in its colours (the sun's piece as once the lesson
+    // is read).
     Tulo::MemoryImage& played = runs[1].picture("played");
+    EXPECT_EQ(look_at(runs[2].picture("held"), 620, 270).colour, look_at(played, 620, 270).colour)
+        << "the game is greyed while the press plays on";
     EXPECT_GT(pixels_of_colour(played, 362, 232, 462, 240, 255, 246, 192), 100) << "no hover frame once the lesson is read";
     EXPECT_GT(dark_pixels(played, kPiece[0] + 1 - 12, kPiece[1] + 6, kPiece[0], kPiece[1] + 28), 0)
         << "no hand over the piece once the lesson is read";

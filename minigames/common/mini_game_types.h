@@ -5,6 +5,7 @@
 // above them all lists them (minigames/registry/mini_game_registry.h).
 
 #include "minigames/common/mini_game_base.h"
+#include "base/math/rect2.h"
 #include "base/base_fwd.h"
 #include "corvel/corvel_fwd.h"
 #include "framework/framework_fwd.h"
@@ -53,6 +54,9 @@ struct MiniGameServices {
     std::function<void(bool)> show_system_cursor;
     // Where the games' sounds play: the host application's levels; null plays nothing.
     Tulo::AppSoundLevels* sound_levels = nullptr;
+    // Where a game may lay things loose (the puzzle's scattered pieces), in the host screen's
+    // pixels: inside the frame the host draws over its edge, a little clear of it. Empty: anywhere.
+    math::Rect2<int> loose_area;
 };
 
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(

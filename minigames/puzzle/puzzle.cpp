@@ -135,6 +135,26 @@ const PuzzleSettings& Puzzle::settings() const { return *m->settings; }
 
 math::Point2<int> Puzzle::image_pos() const { return m->settings ? m->settings->image_pos : math::Point2<int>{}; }
 
+void Puzzle::keep_loose_pieces_within(math::Rect2<int> area)
+{
+    if (!m->ready)
+        return;
+    const math::Point2<int> shadow = m->settings->shadow_shift;
+    for (const auto& piece : m->pieces) {
+        if (piece->is_attached())
+            continue;
+        const math::Point2<int> at = piece->position();
+        // The piece's picture and its shadow beside it.
+        const int left = at.x() + std::min(0, shadow.x()), top = at.y() + std::min(0, shadow.y());
+        const int right = at.x() + piece->image()->GetWidth() + std::max(0, shadow.x());
+        const int bottom = at.y() + piece->image()->GetHeight() + std::max(0, shadow.y());
+        int dx = std::min(0, area.right() - right), dy = std::min(0, area.bottom() - bottom);
+        dx = std::max(dx, area.left() - left);
+        dy = std::max(dy, area.top() - top);
+        piece->set_position({at.x() + dx, at.y() + dy});
+    }
+}
+
 math::Point2<int> Puzzle::mouse_position() const { return m->settings ? m->settings->mouse() : math::Point2<int>{}; }
 
 std::shared_ptr<Piece> Puzzle::piece_under_mouse() const

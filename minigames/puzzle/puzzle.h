@@ -8,6 +8,7 @@
 #include "minigames/common/mini_game_base.h"
 
 #include "base/math/point2.h"
+#include "base/math/rect2.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
     [[nodiscard]] const PuzzleSettings& settings() const;
     [[nodiscard]] math::Point2<int> image_pos() const;
     [[nodiscard]] math::Point2<int> mouse_position() const;
+    // Moves each loose piece that lies, with its shadow, partly outside the area the shortest way
+    // into it (the left and top edges win where the area is too small); the others stay put. The
+    // host calls it after `create` with the part of its screen a player sees and reaches.
+    void keep_loose_pieces_within(math::Rect2<int> area);
     // The topmost loose piece whose visible pixels are under the mouse; null when none.
     [[nodiscard]] std::shared_ptr<Piece> piece_under_mouse() const;
     void play_sound(const std::string& path) const;

@@ -1,6 +1,7 @@
 #include "gui/lib/drawing_functions.h"
 
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "framework/testing/recording_image.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,36 @@ TEST(DrawingFunctions, AFrameIsDrawnByItsFourCornerQuarters)
         Canvas canvas;
         draw_frame(canvas.g, canvas.picture, c.rect);
         EXPECT_EQ(canvas.target.calls, c.calls);
+    }
+}
+
+// A frame of 20 x 10 whose band is 2 wide on the left, 1 at the top, 3 on the right and 2 at the
+// bottom (one pixel of the left band half clear, which still covers).
+TEST(DrawingFunctions, WhatAFrameLeavesInSightIsTheRectangleLessItsBands)
+{
+    Tulo::MemoryImage frame(nullptr);
+    frame.SetSize(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool band = x < 2 || y < 1 || x >= 17 || y >= 8;
+            frame.GetBits()[y * 20 + x] = band ? (x == 1 ? 0x80604020u : 0xFFB08A40u) : 0x00000000u;
+        }
+    Tulo::MemoryImage clear(nullptr);
+    clear.SetSize(20, 10);
+    clear.ClearToTransparent();
+    const struct {
+        Tulo::MemoryImage* picture;
+        Tulo::Rect rect;
+        math::Rect2<int> inside;
+    } cases[] = {
+        {&frame, {0, 0, 20, 10}, {2, 1, 17, 8}},
+        {&frame, {3, 4, 16, 8}, {5, 5, 16, 10}},  // drawn by its corners over a smaller one
+        {&frame, {0, 0, 21, 10}, {0, 0, 21, 10}},  // wider than the picture: no frame
+        {&clear, {0, 0, 20, 10}, {0, 0, 20, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect.width);
+        EXPECT_EQ(frame_inside(*c.picture, c.rect), c.inside);
     }
 }
 

@@ -150,6 +150,28 @@ TEST(EmptyScreen, BlackAndWhiteFadesInOverItsTimeAndStopsAtFull)
     EXPECT_EQ(overlay->gray_alpha(), 255.0f);
 }
 
+// A press made as the lesson came plays on below: meanwhile the overlay covers nothing with its
+// copies, and when it takes the input it takes them again, so that they hold what the press did,
+// and fades them in from the start.
+TEST(EmptyScreen, APressInItsFirstMomentHasTheCopiesTakenAgainWhenItTakesTheInput)
+{
+    OverlayPlay p(R"(<menu><empty_screen fading_screen_below_type="fading_to_black_and_white">
+  <fading_to_black_and_white time="0.5"/></empty_screen></menu>)");
+    p.host.game.left = true;
+    auto overlay = p.push(150);
+    overlay->add_item(std::make_shared<TutorTooltip>("menu/tutor/tooltip"));
+    const Tulo::MemoryImage* first = overlay->gray_image();
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 40; ++i)  // 0.68 s: the fade would be over
+        p.screens.tick();
+    ASSERT_FALSE(overlay->takes_input());
+    p.host.game.left = false;
+    p.screens.tick();
+    ASSERT_TRUE(overlay->takes_input());
+    EXPECT_NE(overlay->gray_image(), first);
+    EXPECT_LT(overlay->gray_alpha(), 255.0f * 0.017f / 0.5f + 1.0f);
+}
+
 TEST(CopyUnderMask, BlendsTheSourceInByTheMaskAndClips)
 {
     const struct {

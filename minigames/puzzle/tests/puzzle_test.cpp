@@ -322,6 +322,43 @@ TEST(Puzzle, LoosePiecesStartAroundTheBoardInsideTheScreen)
     }
 }
 
+// A loose piece of 12 x 10 with its shadow 3 right and 4 down kept within the area (20, 30) to
+// (200, 150): moved the least way in, the left and top edges first where it cannot fit; a placed
+// piece stays where it lies.
+TEST(Puzzle, LoosePiecesAreMovedIntoTheAreaTheHostGives)
+{
+    auto mask = picture(24, 10, A);
+    paint(*mask, 12, 0, 12, 10, black);  // the right half is fixed on its place
+    const struct {
+        Point at;
+        Point kept;
+        math::Rect2<int> area{20, 30, 200, 150};
+    } cases[] = {
+        {{50, 60}, {50, 60}},                      // inside: left alone
+        {{15, 60}, {20, 60}},                      // over the left edge
+        {{50, 25}, {50, 30}},                      // over the top
+        {{190, 60}, {185, 60}},                    // with its shadow over the right (12 + 3)
+        {{50, 140}, {50, 136}},                    // with its shadow over the bottom (10 + 4)
+        {{-40, 400}, {20, 136}},                   // off two edges
+        {{50, 60}, {20, 30}, {20, 30, 30, 35}},    // an area smaller than the piece
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x()) + ";" + std::to_string(c.at.y()));
+        Table t(mask);
+        const auto game = t.game();
+        ASSERT_EQ(game->pieces().size(), 2u);
+        Piece& loose = *game->pieces()[0];
+        Piece& fixed = *game->pieces()[1];
+        ASSERT_FALSE(loose.is_attached());
+        ASSERT_TRUE(fixed.is_settled());
+        loose.set_position(c.at);
+        fixed.set_position({-50, -50});
+        game->keep_loose_pieces_within(c.area);
+        EXPECT_EQ(loose.position(), c.kept);
+        EXPECT_EQ(fixed.position(), Point(-50, -50));
+    }
+}
+
 TEST(Puzzle, WithoutRoomAroundTheBoardPiecesStartOnTheirPlaceStillLoose)
 {
     Table t(picture(20, 10, A));
