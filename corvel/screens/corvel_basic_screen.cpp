@@ -9,11 +9,7 @@
 
 #include "framework/widgets/widget_manager.h"
 
-#include "base/exception.h"
-#include "base/log/log.h"
 #include "base/log/report.h"
-
-#include <typeinfo>
 
 namespace kovra::corvel {
 
@@ -21,14 +17,6 @@ namespace {
 
 // The six tree flags: tick, repaint each tick, paint, clip, pointer, focus.
 constexpr int all_tree_flags = 63;
-
-// The moment a pushed screen shows its controls and so takes input (its push effect, which
-// swallows every key and click, is over): a log tells when a box became usable.
-void log_shown(const BasicScreen& screen)
-{
-    static LogChannel channel("Pelto.ScreenSystem.Push", LogChannel::info_flag);
-    channel << "shown " << readable_type_name(typeid(screen)) << std::endl;
-}
 
 }  // namespace
 
@@ -125,7 +113,7 @@ void BasicScreen::start_push_effect()
 {
     m_effect = push_screen_effect();
     if (!m_effect) {
-        log_shown(*this);
+        screens::ScreenSystem::log_shown(*this);
         return;
     }
     if (Tulo::WidgetManager* widgets = m_system->widget_root())
@@ -147,7 +135,7 @@ void BasicScreen::end_push_effect(bool finished)
     effect->on_stop();
     set_control_visible(true);
     if (finished) {
-        log_shown(*this);
+        screens::ScreenSystem::log_shown(*this);
         on_push_effect_finished();
     }
 }

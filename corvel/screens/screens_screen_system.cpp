@@ -19,12 +19,17 @@ LogChannel& screen_log()
     return channel;
 }
 
-// Every screen that reaches or leaves the stack, so that a log tells which screens a run went
-// through.
+// Every screen that reaches or leaves the stack, and when it shows, so that a log tells which
+// screens a run went through.
 LogChannel& screen_push_log()
 {
     static LogChannel channel("Pelto.ScreenSystem.Push", LogChannel::info_flag);
     return channel;
+}
+
+void log_popped(const Screen& screen)
+{
+    screen_push_log() << "popped " << readable_type_name(typeid(screen)) << std::endl;
 }
 
 }  // namespace
@@ -73,7 +78,7 @@ void ScreenSystem::Impl::pop_screen()
 {
     while (!stack.empty()) {
         if (Screen* t = stack.back()) {
-            screen_push_log() << "popped " << readable_type_name(typeid(*t)) << std::endl;
+            log_popped(*t);
             t->disable();
             t->on_deactivated();
         }
@@ -96,14 +101,14 @@ void ScreenSystem::Impl::pop_screen_to(Screen* target)
     if (stack.empty())
         return;
     if (Screen* t = stack.back()) {
-        screen_push_log() << "popped " << readable_type_name(typeid(*t)) << std::endl;
+        log_popped(*t);
         t->disable();
         t->on_deactivated();
     }
     stack.pop_back();
     while (!stack.empty() && stack.back() != target) {
         if (Screen* e = stack.back()) {
-            screen_push_log() << "popped " << readable_type_name(typeid(*e)) << std::endl;
+            log_popped(*e);
             if (e->is_enabled())
                 e->disable();
         }
@@ -114,6 +119,11 @@ void ScreenSystem::Impl::pop_screen_to(Screen* target)
         if (!n->is_enabled())
             n->set_enabled(true);
     }
+}
+
+void ScreenSystem::log_shown(const Screen& screen)
+{
+    screen_push_log() << "shown " << readable_type_name(typeid(screen)) << std::endl;
 }
 
 void ScreenSystem::Impl::execute(const QueuedCommand& command)

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] bool has_pending_commands() const;
     // From the first request after a tick until the next tick.
     [[nodiscard]] bool is_changing() const { return m_is_changing; }
+    // Tells the log that the screen shows its controls and takes input (its push effect, which
+    // swallows every key and click, is over): a log tells when a box became usable.
+    static void log_shown(const Screen& screen);
     // Called by a screen's destructor: its entry becomes null, a pop is queued when it was the
     // enabled top and no pop is queued, and its queued pushes are dropped.
     void forget_screen(Screen* screen);

@@ -20,7 +20,11 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
     while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take()) {
-        const InputEvent input = *next;
+        InputEvent input = *next;
+        // A recording keeps no input times, so the run it records goes without them too: its
+        // playback then measures whatever the recorded run measured (a telegraph key's press).
+        if (mDemo.RecordingDemo())
+            input.time_ms = 0;
         if (mDemo.RecordingDemo() && !mRunState.Shutdown())
             mDemo.RecordDemoInput(input);
         if (!mDemo.PlayingDemo())

@@ -40,7 +40,7 @@ int HighestBit(std::uint32_t value)
 }
 
 DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device, platform::Direct3DDevice* device3D)
-    : mHost(host), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D)), mDevice3D(device3D)
+    : mHost(host), mDevice(device), mDevice3D(device3D), mD3DInterface(std::make_unique<D3DInterface>(device3D))
 {
 }
 

@@ -111,7 +111,8 @@ public:
     // at the next Init, which a caller changing the mode of an open display runs.
     [[nodiscard]] bool Is3D() const { return mIs3D; }
     void SetUse3D(bool use3D) { mIs3D = use3D; }
-    // The Direct3D half; null until Init opens the display.
+    // The Direct3D half, made with the display and kept while it lives (never null); it draws
+    // only in 3D, once Init has opened the display.
     [[nodiscard]] D3DInterface* Direct3D() const { return mD3DInterface.get(); }
     // Under the display lock, hands read the frame as presented (the video back buffer or the
     // draw surface) for a surface image of the reader's own. The display's own reference is set

@@ -29,16 +29,14 @@ void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, 
         drawn.x = static_cast<int>(g->GetTranslateX() + static_cast<float>(x));
         drawn.y = static_cast<int>(g->GetTranslateY() + static_cast<float>(y));
     }
-    for (DrawnTextCapture* capture = tCapture; capture; capture = capture->mOuter)
-        capture->mTexts.push_back(drawn);
-    watcher->TextDrawn(drawn);
+    NoteDrawnTexts({&drawn, 1});
 }
 
 DrawnTextCapture::DrawnTextCapture() : mOuter(tCapture) { tCapture = this; }
 
 DrawnTextCapture::~DrawnTextCapture() { tCapture = mOuter; }
 
-void NoteDrawnTexts(const std::vector<DrawnText>& texts)
+void NoteDrawnTexts(std::span<const DrawnText> texts)
 {
     DrawnTextWatcher* watcher = gWatcher.load();
     if (!watcher)

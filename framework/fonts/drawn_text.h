@@ -4,6 +4,7 @@
 // One watcher at a time, process-wide, because a font does not know the application that draws
 // with it; none is set in an ordinary run, which then pays one pointer test per string.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,12 @@ public:
     [[nodiscard]] std::vector<DrawnText> Take() { return std::move(mTexts); }
 
 private:
-    friend void NoteDrawnTexts(const std::vector<DrawnText>& texts);
-    friend void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, const std::string& font);
+    friend void NoteDrawnTexts(std::span<const DrawnText> texts);
     std::vector<DrawnText> mTexts;
     DrawnTextCapture* mOuter;
 };
 
 // Tells the watcher, if there is one, texts noted before (a recorded picture laid again), in order.
-void NoteDrawnTexts(const std::vector<DrawnText>& texts);
+void NoteDrawnTexts(std::span<const DrawnText> texts);
 
 }  // namespace Tulo

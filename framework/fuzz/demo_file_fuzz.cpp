@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { Tulo::testing::AppPartsAccess::SetShutdown(*this, true); }
+    void CloseDown() override { Tulo::testing::AppPartsAccess::SetShutdown(RunState(), true); }
 
 protected:
     void WidgetMarkAllDirty() override {}
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.Demo().Reset();  // each input starts from the demo state of a fresh application
     app.Product().mRegistryKey = "Fuzz\\Demo";
     app.Product().mProductVersion = {};
-    Tulo::testing::AppPartsAccess::SetShutdown(app, false);
+    Tulo::testing::AppPartsAccess::SetShutdown(app.RunState(), false);
     std::string error;
     if (!Tulo::testing::AppPartsAccess::PlayDemoFile(app, r.file.path(), &error))
         return 0;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A stream found out of step ends the playback, as the program then ends with a message.
     for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().Damage().empty();
          ++update) {
-        Tulo::testing::AppPartsAccess::SetUpdateCount(app, static_cast<std::int32_t>(update));
+        Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), static_cast<std::int32_t>(update));
         app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
             take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);

@@ -88,8 +88,6 @@ struct AppPartsAccess {
     static void SetLastInputTime(AppWindow& part, std::uint32_t value) { part.SetLastInputTime(value); }
     static void SetAuto3D(TuloAppBase& app, bool on) { app.DisplayModes().SetAuto3D(on); }
     static void SetUnattended(TuloAppBase& app, bool on) { app.RunState().SetUnattended(on); }
-    static void SetShutdown(TuloAppBase& app, bool on) { app.RunState().SetShutdown(on); }
-    static void SetUpdateCount(TuloAppBase& app, std::int32_t count) { app.Timing().SetUpdateCount(count); }
     // A demo file played from the update the test sets on; false (and nothing plays) when it
     // cannot be read.
     static bool PlayDemoFile(TuloAppBase& app, const std::string& path, std::string* error)

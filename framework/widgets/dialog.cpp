@@ -31,7 +31,7 @@ DialogListener* NoDialogListener()
 
 Dialog::Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool modal, const std::u16string& header,
                const std::u16string& lines, const std::u16string& footer, int buttonMode)
-    : mListener(nullptr), mFrameImage(frameImage),
+    : mFrameImage(frameImage),
       mHeader(header), mFooter(footer), mLines(lines), mButtonMode(buttonMode),
       mButtonHeight(buttonFrameImage ? buttonFrameImage->GetHeight() : 24), mDialogId(dialogId), mModal(modal)
 {

@@ -85,7 +85,7 @@ public:
     int mButtonMargin = 0;
 
 private:
-    DialogListener* mListener;  // null: the application's
+    DialogListener* mListener = nullptr;  // null: the application's
     [[nodiscard]] DialogListener* Listener() const;
     void EnsureFonts();
 };

@@ -76,8 +76,8 @@ void ScrollbuttonWidget::Paint(Graphics* g)
 }
 
 ScrollbarWidget::ScrollbarWidget(int id, ScrollListener* listener)
-    : mStartArrow(new ScrollbuttonWidget(0, this)), mEndArrow(new ScrollbuttonWidget(1, this)), mId(id),
-      mListener(listener ? listener : NoScrollListener())
+    : mId(id), mListener(listener ? listener : NoScrollListener()), mStartArrow(new ScrollbuttonWidget(0, this)),
+      mEndArrow(new ScrollbuttonWidget(1, this))
 {
     SetInactive(true);
     mStartArrow->SetInactive(true);

@@ -49,9 +49,8 @@ struct WidgetContainer::KeptPicture {
     int width = 0;
     int height = 0;
     // The texts its painting drew, told again each time the picture is laid; kept only while
-    // someone watches the drawn texts.
-    std::vector<DrawnText> texts;
-    bool textsKept = false;
+    // someone watches the drawn texts (none: recorded while nobody did).
+    std::optional<std::vector<DrawnText>> texts;
 };
 
 WidgetContainer::WidgetContainer() = default;
@@ -388,10 +387,10 @@ void WidgetContainer::PaintOwnPicture(Graphics* g)
                            list->CanLay(mKeptPicture->piece);
     // A picture recorded before the texts were watched has none to tell: it is painted again.
     const bool watched = GetDrawnTextWatcher() != nullptr;
-    if (unchanged && !list->ChecksPieces() && (!watched || mKeptPicture->textsKept)) {
+    if (unchanged && !list->ChecksPieces() && (!watched || mKeptPicture->texts)) {
         list->Lay(mKeptPicture->piece);
         if (watched)
-            NoteDrawnTexts(mKeptPicture->texts);
+            NoteDrawnTexts(*mKeptPicture->texts);
         return;
     }
     GraphicsState handed;
@@ -410,8 +409,7 @@ void WidgetContainer::PaintOwnPicture(Graphics* g)
     mKeptPicture->state.CopyFrom(handed);
     mKeptPicture->width = mWidth;
     mKeptPicture->height = mHeight;
-    mKeptPicture->texts = capture ? capture->Take() : std::vector<DrawnText>{};
-    mKeptPicture->textsKept = capture.has_value();
+    mKeptPicture->texts = capture ? std::optional(capture->Take()) : std::nullopt;
     mPictureChanged = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "main/tests/game_folder.h"
 #include "main/tests/paced_play.h"
+#include "main/tests/picture_looks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ using testing::PacedPlay;
 constexpr int kEscapeKey = 27;
 constexpr const char* kOptionsShown = "shown class kovra::game::gui::OptionsScreen";
 constexpr const char* kOptionsPopped = "popped class kovra::game::gui::OptionsScreen";
-
-// The pixels of a rectangle in which two pictures differ.
-int pixels_unlike(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            n += a.GetBits()[y * a.GetWidth() + x] != b.GetBits()[y * b.GetWidth() + x] ? 1 : 0;
-    return n;
-}
 
 TEST(BoxComingInRun, EscapeWhileTheOptionsBoxComesInIsSwallowedAndOnceItIsInClosesIt)
 {
@@ -52,8 +43,8 @@ TEST(BoxComingInRun, EscapeWhileTheOptionsBoxComesInIsSwallowedAndOnceItIsInClos
     // The pictures agree: the box stands over the menu two seconds on, and is gone again once
     // Escape reached it.
     constexpr int box[] = {312, 234, 712, 534};  // the middle of the screen, where the box stands
-    EXPECT_GT(pixels_unlike(run.picture("menu"), run.picture("box"), box[0], box[1], box[2], box[3]), 40000);
-    EXPECT_LT(pixels_unlike(run.picture("menu"), run.picture("closed"), box[0], box[1], box[2], box[3]), 4000);
+    EXPECT_GT(testing::differing_pixels(run.picture("menu"), run.picture("box"), box[0], box[1], box[2], box[3]), 40000);
+    EXPECT_LT(testing::differing_pixels(run.picture("menu"), run.picture("closed"), box[0], box[1], box[2], box[3]), 4000);
 }
 
 }  // namespace

@@ -30,14 +30,6 @@ struct Box {
     int left, top, right, bottom;
 };
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // The pixels of the box that differ between the two pictures.
 int differing_pixels(Tulo::MemoryImage& a, Tulo::MemoryImage& b, const Box& box)
 {
@@ -104,7 +96,7 @@ TEST(CoveringRun, TheMapsTooltipStandsClearOfTheButtonItNames)
     const GameFolder game;
     const MapRun run = run_from_the_map(game, "5 move_to 556 400\n", 80, {8, 60});
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
-    EXPECT_TRUE(testing::log_troubles(run.log).empty()) << joined(testing::log_troubles(run.log));
+    EXPECT_TRUE(testing::log_troubles(run.log).empty()) << testing::joined(testing::log_troubles(run.log));
     Tulo::MemoryImage& hovered = *run.pictures[0];
     Tulo::MemoryImage& tooltip = *run.pictures[1];
     // The tooltip did come: the screen changed around the button.

@@ -90,14 +90,6 @@ TextRun play_with_texts(const testing::GameFolder& game, const std::string& lang
     return run_with_texts(game, language, "--play '" + demo.string() + "' --frames " + std::to_string(end));
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // The reviewed texts of the language file's language (its file "LANGUAGE.xml").
 testing::ReviewedTexts& reviewed(const testing::LanguageTexts& texts)
 {
@@ -279,7 +271,7 @@ TEST_P(DrawnTexts, TheRecordedCampaignShowsEveryTextAsTheLanguageFileWritesIt)
     const TextRun run = play_with_texts(game, GetParam(), listing, markers.at("end"));
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
     EXPECT_NE(run.run.output.find("gallery)"), std::string::npos) << run.run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const testing::LanguageTexts texts(GetParam());
     for (const char* path : kCampaignTexts)
         expect_shown(run.record, texts, path);
@@ -327,7 +319,7 @@ TEST_P(DrawnTexts, EveryCaptionOfTheComicsShowsWholeAtAReadersPace)
             play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, comic.before, presses, end), end);
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
         EXPECT_NE(run.run.output.find("comic"), std::string::npos) << run.run.output;
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         for (const char* path : comic.captions)
             expect_shown(run.record, texts, path);
     }
@@ -403,7 +395,7 @@ TEST_P(DrawnTexts, ASecondClickOnTheComicsLastNextLeavesTheCutSceneToBeRead)
     const testing::GameFolder game;
     const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, before, presses, end), end);
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const testing::LanguageTexts texts(GetParam());
     for (const char* path : {"menu/level_actions/animation_a3d/forest_path/text_fragment_0",
                              "menu/level_actions/animation_a3d/forest_path/text_fragment_1"})
@@ -452,7 +444,7 @@ TEST_P(DrawnTexts, EveryWayThroughTheFirstTalkShowsItsLinesInOrder)
         const testing::GameFolder game;
         const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, kTalkShown, presses, end), end);
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         expect_dialogue(run.record, texts, way.lines);
         EXPECT_GE(run.record.first_shown(ending), 0) << "the story does not go on after the talk";
     }
@@ -478,7 +470,7 @@ TEST_P(DrawnTexts, NotNowInTheFirstTalkKeepsTheStoryWaiting)
     const testing::GameFolder game;
     const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, 600, presses, end), end);
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     EXPECT_GE(run.record.first_shown(written_text(texts, base + "/phrase_1/@text")), 0) << "\"Not now.\" not taken";
     EXPECT_GE(run.record.first_shown(waiting), 0) << "the guide does not wait for the player";
     EXPECT_LT(run.record.first_shown(ending), 0) << "the story goes on after \"Not now.\"";
@@ -497,7 +489,7 @@ TEST_P(DrawnTexts, EveryFrameOfTheMainMenuListsItsButtonsLabels)
     const testing::GameFolder game;
     const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, menu, "", end), end);
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const testing::LanguageTexts texts(GetParam());
     // The frames drawn from when the menu stands whole (its buttons shown at once) to the run's
     // end, by their update counts (not every update draws a frame).
@@ -595,7 +587,7 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         const TextRun run = run_with_texts(game, GetParam(), arguments);
         ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
         EXPECT_TRUE(play.mode == 2 || run.run.output.find("level complete") != std::string::npos) << run.run.output;
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         // The name an entry shows, alone, numbered or counted; empty: none.
         const auto name_in = [&](const std::string& entry) {
             std::smatch match;

@@ -5,6 +5,7 @@
 
 #include "main/tests/game_folder.h"
 #include "main/tests/paced_play.h"
+#include "main/tests/picture_looks.h"
 
 #include "framework/image/memory_image.h"
 
@@ -21,29 +22,6 @@ namespace {
 
 using testing::GameFolder;
 using testing::PacedPlay;
-
-std::string trouble_lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-// The mean colour (the largest channel less the smallest) of the 9 x 9 pixels around a point: a
-// lesson turns the screen below it grey.
-int colour_at(Tulo::MemoryImage& picture, int x, int y)
-{
-    int sum = 0;
-    for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) {
-            const std::uint32_t p = picture.GetBits()[(y + dy) * picture.GetWidth() + x + dx];
-            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
-                      b = static_cast<int>(p & 0xFF);
-            sum += std::max({r, g, b}) - std::min({r, g, b});
-        }
-    return sum / 81;
-}
 
 // The pixels of a rectangle of two pictures that differ by more than a few levels.
 int pixels_apart(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int top, int right, int bottom)
@@ -124,20 +102,20 @@ TEST(PersonPaceRun, AQueuedPickLockLessonLeavesTheKeyToTheHandHoldingIt)
 
         const GameFolder game;
         const PacedPlay::Run run = play.run(game, "--minigame pick_lock:pick_lock_demo", c.when);
-        EXPECT_TRUE(run.troubles.empty()) << trouble_lines(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         EXPECT_EQ(run.count("lesson 40 shown"), 1) << run.log;
         // The turn reached the lock: its "Click!" lesson is shown once the button is let go.
         EXPECT_EQ(run.count("lesson 39 shown"), 1) << "the take of the key was lost\n" << run.log;
-        const int fell_back = colour_at(run.picture("fell_back"), kBackdrop[0], kBackdrop[1]);
+        const int fell_back = testing::look_at(run.picture("fell_back"), kBackdrop[0], kBackdrop[1]).colour;
         ASSERT_GT(fell_back, 20);
-        EXPECT_EQ(colour_at(run.picture("held"), kBackdrop[0], kBackdrop[1]), fell_back)
+        EXPECT_EQ(testing::look_at(run.picture("held"), kBackdrop[0], kBackdrop[1]).colour, fell_back)
             << "the lock is greyed while the key is held";
         if (!c.lesson_opened)
             continue;
         // Let go: grey, and in the grey the panel's line as the turn left it ("Now push the key
         // in.", where it read "Turn the key until it catches." as the lesson came).
         Tulo::MemoryImage& let_go = run.picture("let_go");
-        EXPECT_LT(colour_at(let_go, kBackdrop[0], kBackdrop[1]), fell_back / 3);
+        EXPECT_LT(testing::look_at(let_go, kBackdrop[0], kBackdrop[1]).colour, fell_back / 3);
         ASSERT_GT(pixels_apart(run.picture("fell_back"), run.picture("held"), 40, 40, 560, 130), 1000);
         EXPECT_EQ(not_its_grey(run.picture("held"), let_go, 40, 40, 560, 130), 0)
             << "the grey picture misses the turn made under the lesson";

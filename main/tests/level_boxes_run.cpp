@@ -30,14 +30,6 @@ using testing::GameFolder;
 using testing::LanguageTexts;
 using testing::PacedPlay;
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 std::string language_text(const LanguageTexts& texts, const std::string& path)
 {
     const auto text = texts.text(path);
@@ -67,7 +59,7 @@ TEST(LevelBoxesRun, TheMapsMenuButtonIsNamedForTheMenuItOpens)
     const auto run = game.run("--headless --play '" + demo.string() + "' --frames " + std::to_string(map + 60) +
                               " --texts '" + drawn.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_TRUE(testing::log_troubles(game.log()).empty()) << joined(testing::log_troubles(game.log()));
+    EXPECT_TRUE(testing::log_troubles(game.log()).empty()) << testing::joined(testing::log_troubles(game.log()));
 
     const LanguageTexts texts("en");
     const DrawnTextRecord record(drawn);
@@ -102,7 +94,7 @@ TEST(LevelBoxesRun, TheCavesBoxesSayWhereTheScoreStandsAndThatARestartTakesItBac
         const PacedPlay::Run run = play.run(
             game, std::string("--level cave --mode 1 --lang ") + c.language + " --texts '" + drawn.string() + "'",
             std::string("cave_boxes_") + c.language);
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         ASSERT_EQ(run.count("pushed modal class kovra::game::gui::LevelCompleteScreen"), 1) << run.log;
         ASSERT_EQ(run.count("pushed modal class kovra::game::gui::ConfirmLevelRestartScreen"), 1) << run.log;
 

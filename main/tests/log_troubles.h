@@ -28,4 +28,13 @@ inline std::vector<std::string> log_troubles(const std::string& log, const std::
     return found;
 }
 
+// Lines as one text, a line each (a failure message listing the troubles found).
+inline std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 }  // namespace kovra::game::testing

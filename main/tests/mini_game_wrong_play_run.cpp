@@ -194,14 +194,6 @@ int lines_with(const std::string& log, const std::string& text)
     return n;
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
 {
     for (const MiniGamePlay& game : kPlays) {
@@ -220,7 +212,7 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
             << before.program.output;
         EXPECT_EQ(lines_with(before.log, kSolved), 0) << "solved before its last move";
         EXPECT_EQ(before.program.output.find("mini-game complete"), std::string::npos) << before.program.output;
-        EXPECT_TRUE(before.troubles.empty()) << joined(before.troubles);
+        EXPECT_TRUE(before.troubles.empty()) << testing::joined(before.troubles);
         // A try that does not solve the game is answered with a line that says why.
         if (game.wrong_try) {
             const std::optional<std::string> line = testing::LanguageTexts("en").text(game.wrong_try);
@@ -239,7 +231,7 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
         ASSERT_EQ(whole.program.exit_code, 0) << whole.program.output;
         EXPECT_EQ(lines_with(whole.log, kSolved), 1) << "not solved by its last move";
         EXPECT_NE(whole.program.output.find("mini-game complete"), std::string::npos) << whole.program.output;
-        EXPECT_TRUE(whole.troubles.empty()) << joined(whole.troubles);
+        EXPECT_TRUE(whole.troubles.empty()) << testing::joined(whole.troubles);
         expect_board_in_sight(game, whole);
         std::string type = game.game;
         type = type.substr(0, type.find(':'));
@@ -264,7 +256,7 @@ TEST(MiniGameWrongPlay, TheSolvedBoxLeavesTheBoardInSightInRussian)
         const PlayRun run = play(*game, script, "ru", "ru");
         ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
         EXPECT_EQ(lines_with(run.log, kSolved), 1);
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         expect_board_in_sight(*game, run);
         kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                          (std::string("ru_solved_") + type + ".png").c_str(), run.end);
@@ -295,7 +287,7 @@ TEST(MiniGameWrongPlay, TheCarvingTakesAHoleAnywhereOnItsPencilCross)
         const PlayRun run = play({"carving:carving_demo", "", true, {}}, script, "ends");
         ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
         EXPECT_EQ(lines_with(run.log, kSolved), 1) << "holes on the crosses' ends not taken";
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     }
 }
 
@@ -308,7 +300,7 @@ TEST(MiniGameWrongPlay, TheRadiosKeyComesAwayFromItsKnobs)
         testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays/radio.script");
     const PlayRun run = play({"radio:radio_demo", "", true, {}}, script, "key");
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const testing::LanguageTexts texts("en");
     const auto places_of = [&](const char* path) {
         std::vector<std::pair<int, int>> places;
@@ -343,7 +335,7 @@ TEST(MiniGameWrongPlay, TheRadiosKeyReadsEachPressByItsOwnLengthAtFourFramesASec
     const PlayRun run = play({"radio:radio_demo", "", true, {}}, script, "slow", "en",
                              {"<config><app dt=\"0.25\"/></config>", 251});
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     EXPECT_EQ(lines_with(run.log, kSolved), 1) << "SOS keyed at four frames a second was not taken";
 }
 
@@ -355,7 +347,7 @@ TEST(MiniGameWrongPlay, ThePuzzleBoardOutlinesThePlacesOfItsPieces)
     const PlayRun run = play({"puzzle:puzzle_lake", "", true, {}}, "wait 9000\nclick 511 400\nwait 1500\n", "board");
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
     ASSERT_TRUE(run.end);
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const auto pixel = [&run](int x, int y) { return run.end->GetBits()[y * run.end->GetWidth() + x] & 0xFFFFFF; };
     // Inside the places of the left pieces, where a grid of 100-pixel cells would draw its lines,
     // the tray is bare; the line between the top left and the top middle piece's places is drawn.
@@ -452,7 +444,7 @@ TEST(MiniGameWrongPlay, TheGearsSolvedGiveThePointerBack)
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
     ASSERT_TRUE(run.end);
     EXPECT_EQ(lines_with(run.log, kSolved), 1);
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     // The pointer's tip stands on the mouse, left where the gear was let go (238, 380).
     kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                      "gears_solved_pointer.png", cut_out(*run.end, 222, 372, 44, 40));
@@ -474,7 +466,7 @@ TEST(MiniGameWrongPlay, TheCarvingStartsAgainAfterAHoleOffEveryCross)
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::string log = game.log();
     EXPECT_EQ(lines_with(log, kSolved), 0);
-    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << testing::joined(testing::log_troubles(log));
     const auto before = testing::png_picture(game.path() / "before.png");
     const auto drilled = testing::png_picture(game.path() / "drilled.png");
     const auto again = testing::png_picture(game.path() / "again.png");
@@ -496,7 +488,7 @@ TEST(MiniGameWrongPlay, TheQuorbixShowsItsProgressPanelBeforeTheFirstMove)
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
     ASSERT_TRUE(run.end);
     EXPECT_EQ(lines_with(run.log, kSolved), 0);
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     const auto channels = [&run](int x, int y) {
         const std::uint32_t p = run.end->GetBits()[y * run.end->GetWidth() + x];
         return std::array<int, 3>{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
@@ -539,14 +531,13 @@ TEST(MiniGameWrongPlay, AHeroWalkedIntoAGuardsViewIsSeenAndWalksOn)
     ASSERT_EQ(run.exit_code, 0) << run.output;
     const std::string log = game.log();
     EXPECT_EQ(lines_with(log, kSolved), 1) << run.output;
-    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << testing::joined(testing::log_troubles(log));
     const std::string references = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     kovra::testing::expect_reference(references, "walk_hero_seen_by_a_guard.png",
                                      testing::png_picture(game.path() / "seen.png"));
     kovra::testing::expect_reference(references, "walk_hero_seen_then_out_of_sight.png",
                                      testing::png_picture(game.path() / "away.png"));
 }
-
 
 // The cellar pipe's parts, where they lie at the start, by the point a player takes each at (its
 // middle), and the slots of the gap between the begin and the end pipe, by the point the part's
@@ -596,7 +587,7 @@ TEST(MiniGameWrongPlay, ThePipeMovesLookAlikePartsFitInEitherOrder)
                                  "look_alikes");
         ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
         EXPECT_EQ(lines_with(run.log, kSolved), 1) << "the pipe did not close";
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     }
 }
 
@@ -623,7 +614,7 @@ TEST(MiniGameWrongPlay, ThePipeMoveRefusesALongPartWhereTheShortOneLies)
     const PlayRun run = play({"pipe_move:pipe_move_cellar", "", true, {}}, script, "wrong_part");
     ASSERT_EQ(run.program.exit_code, 0) << run.program.output;
     EXPECT_EQ(lines_with(run.log, kSolved), 0);
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     ASSERT_TRUE(run.end);
     // Below the long part's right end, under the pipe's run, where only a lifted part's shadow
     // falls; beside it, past that shadow, the bare wall.

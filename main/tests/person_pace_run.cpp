@@ -7,6 +7,7 @@
 
 #include "main/tests/game_folder.h"
 #include "main/tests/paced_play.h"
+#include "main/tests/picture_looks.h"
 
 #include "framework/image/memory_image.h"
 
@@ -26,14 +27,6 @@ using testing::PacedPlay;
 
 constexpr const char* kLessonShown = "pushed modal class kovra::game::gui::EmptyScreen";
 constexpr const char* kMiniGameSolved = "pushed modal class kovra::game::gui::MiniGameCompleteScreen";
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 struct Click {
     int x;
@@ -72,52 +65,8 @@ TEST(PersonPaceRun, AMiniGameLessonShowsOnceAndLeavesTheClicksToTheGame)
         const PacedPlay::Run run = play.run(game, std::string("--minigame ") + c.game, c.game);
         EXPECT_EQ(run.count(kLessonShown), 1) << "the lesson came back over the game";
         EXPECT_EQ(run.count(kMiniGameSolved), c.solved ? 1 : 0);
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     }
-}
-
-// How the 9 x 9 pixels around a point of a picture look: their mean brightness (red + green +
-// blue) and colour (the largest channel less the smallest).
-struct Look {
-    int brightness = 0;
-    int colour = 0;
-};
-Look look_at(Tulo::MemoryImage& picture, int x, int y)
-{
-    Look look;
-    for (int dy = -4; dy <= 4; ++dy)
-        for (int dx = -4; dx <= 4; ++dx) {
-            const std::uint32_t p = picture.GetBits()[(y + dy) * picture.GetWidth() + x + dx];
-            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
-                      b = static_cast<int>(p & 0xFF);
-            look.brightness += r + g + b;
-            look.colour += std::max({r, g, b}) - std::min({r, g, b});
-        }
-    return {look.brightness / 81, look.colour / 81};
-}
-
-// The pixels of a rectangle of two pictures that differ.
-int differing_pixels(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            n += a.GetBits()[y * a.GetWidth() + x] != b.GetBits()[y * b.GetWidth() + x] ? 1 : 0;
-    return n;
-}
-
-// The pixels of a rectangle of a picture within a few levels of a colour.
-int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, int bottom, int r, int g, int b)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
-            const int dr = static_cast<int>((p >> 16) & 0xFF) - r, dg = static_cast<int>((p >> 8) & 0xFF) - g,
-                      db = static_cast<int>(p & 0xFF) - b;
-            n += dr * dr + dg * dg + db * db < 30 * 30 ? 1 : 0;
-        }
-    return n;
 }
 
 // The river, read at leisure: each lesson comes once, at what it speaks of. "This one opens"
@@ -164,7 +113,7 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_EQ(run.count("lesson 29 shown"), 1) << run.log;  // the ghost meter
     EXPECT_EQ(run.count("lesson 33 shown"), 1) << run.log;  // the miller's bonus task
     EXPECT_EQ(run.count("pushed modal class kovra::dusk_grove::QuestDialogScreen"), 2);  // his task, his thanks
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
 
     // The lesson keeps the tackle box as it is and turns the rest grey (the chest beside it), not
     // the easel, which a click only turns to its never-ending painting.
@@ -172,10 +121,10 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     Tulo::MemoryImage& lesson = run.picture("opens_lesson");
     ASSERT_EQ(scene.GetWidth(), 1024);
     ASSERT_EQ(lesson.GetWidth(), 1024);
-    const Look box = look_at(lesson, kTackleBox[0], kTackleBox[1]), box_before = look_at(scene, kTackleBox[0], kTackleBox[1]);
+    const testing::Look box = testing::look_at(lesson, kTackleBox[0], kTackleBox[1]), box_before = testing::look_at(scene, kTackleBox[0], kTackleBox[1]);
     EXPECT_NEAR(box.brightness, box_before.brightness, 6);
     EXPECT_NEAR(box.colour, box_before.colour, 6);
-    EXPECT_LT(look_at(lesson, kChest[0], kChest[1]).colour, look_at(scene, kChest[0], kChest[1]).colour / 3);
+    EXPECT_LT(testing::look_at(lesson, kChest[0], kChest[1]).colour, testing::look_at(scene, kChest[0], kChest[1]).colour / 3);
 
     // The tackle box's close-up shades the whole level under it: the easel beside the box, the
     // chest, the sand and the mill all show darker than in the open scene.
@@ -188,7 +137,7 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     } under_the_shade[] = {
         {"easel's canvas", 944, 555}, {"chest", kChest[0], kChest[1]}, {"sand", 480, 600}, {"mill", 870, 250}};
     for (const auto& t : under_the_shade)
-        EXPECT_LT(look_at(close_up, t.x, t.y).brightness, look_at(scene, t.x, t.y).brightness * 3 / 5)
+        EXPECT_LT(testing::look_at(close_up, t.x, t.y).brightness, testing::look_at(scene, t.x, t.y).brightness * 3 / 5)
             << "the " << t.thing << " shows bright over the close-up's shade";
 
     // The prize's pop-up rises over the score's box, and the score's row reads the same under it
@@ -197,19 +146,19 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     Tulo::MemoryImage& gone = run.picture("prize_gone");
     ASSERT_EQ(shown.GetWidth(), 1024);
     ASSERT_EQ(gone.GetWidth(), 1024);
-    EXPECT_GT(differing_pixels(shown, gone, 870, 540, 1020, 616), 150);
-    EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
+    EXPECT_GT(testing::differing_pixels(shown, gone, 870, 540, 1020, 616), 150);
+    EXPECT_EQ(testing::differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
 
     // The miller's bonus task, done, earns the level's bonus-group prize: once his thanks have
     // been read and the level goes on, its "+40!" rises from the bonus task's panel, and is gone
     // a while later.
-    EXPECT_GT(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 40);
-    EXPECT_EQ(pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
+    EXPECT_GT(testing::pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 40);
+    EXPECT_EQ(testing::pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
 
     // Both of the miller's talks stand over the river's own backdrop, a clear sky above the talk's
     // parchment, not over the dusk and pines of the story's first talk in the forest.
     for (const char* talk : {"miller_1", "thanks"})
-        EXPECT_GT(look_at(run.picture(talk), 512, 120).brightness, 450) << talk << ": the miller talks under a dusk sky";
+        EXPECT_GT(testing::look_at(run.picture(talk), 512, 120).brightness, 450) << talk << ": the miller talks under a dusk sky";
 }
 
 // The rows of text in a column of a picture: bands of consecutive pixel rows that hold a pixel
@@ -219,7 +168,7 @@ int text_rows(Tulo::MemoryImage& picture, int left, int top, int right, int bott
     int rows = 0;
     bool in_row = false;
     for (int y = top; y < bottom; ++y) {
-        const bool inked = pixels_of_colour(picture, left, y, right, y + 1, r, g, b) > 0;
+        const bool inked = testing::pixels_of_colour(picture, left, y, right, y + 1, r, g, b) > 0;
         rows += inked && !in_row ? 1 : 0;
         in_row = inked;
     }
@@ -257,12 +206,12 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
 
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forest");
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     EXPECT_EQ(run.count("pushed modal class kovra::game::gui::ConfirmTakeObjScreen"), 1);
 
     // The ghost meter's lesson tells what the ghosts are, what lets one loose and what the last
     // one costs: four lines of its box, over the hut's right.
-    EXPECT_GT(pixels_of_colour(run.picture("ghost_lesson"), 610, 460, 950, 560, 250, 240, 215), 15000)
+    EXPECT_GT(testing::pixels_of_colour(run.picture("ghost_lesson"), 610, 460, 950, 560, 250, 240, 215), 15000)
         << "the ghost meter's lesson is short of what the meter does";
 
     // "Wrong order: bonus lost" over the bonus task's panel, in its red, fading as it rises.
@@ -277,9 +226,9 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
         }
     EXPECT_GT(red, 40);
     // Forty seconds later no tooltip of the forester's stands over the hut, as his first did.
-    EXPECT_GT(pixels_of_colour(run.picture("forester"), 150, 395, 520, 507, 250, 240, 215), 10000)
+    EXPECT_GT(testing::pixels_of_colour(run.picture("forester"), 150, 395, 520, 507, 250, 240, 215), 10000)
         << "the forester's tooltip looks otherwise";
-    EXPECT_LT(pixels_of_colour(run.picture("after_lost"), 100, 380, 600, 520, 250, 240, 215), 50)
+    EXPECT_LT(testing::pixels_of_colour(run.picture("after_lost"), 100, 380, 600, 520, 250, 240, 215), 50)
         << "the forester came back to thank for a bonus lost";
     // Three rows of bonuses under their heading, in the table's colour, each with its name and
     // its figure ("Level complete", "Sure clicks", "No hints used"), and no fourth.
@@ -287,8 +236,8 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     EXPECT_EQ(text_rows(run.picture("level_complete"), 630, 345, 740, 438, 61, 35, 20), 3) << "the bonuses' figures";
     // The end picture's second caption goes on past where "Level complete" ends: "Click to continue".
     ASSERT_EQ(run.count("pushed class kovra::game::gui::ScalingGameScreen"), 1);
-    EXPECT_GT(pixels_of_colour(run.picture("level_end"), 590, 472, 680, 500, 61, 35, 20), 40);
-    EXPECT_GT(differing_pixels(run.picture("level_end"), run.picture("after_the_click"), 0, 0, 1024, 768), 300000)
+    EXPECT_GT(testing::pixels_of_colour(run.picture("level_end"), 590, 472, 680, 500, 61, 35, 20), 40);
+    EXPECT_GT(testing::differing_pixels(run.picture("level_end"), run.picture("after_the_click"), 0, 0, 1024, 768), 300000)
         << "a click did not leave the end picture";
 }
 
@@ -308,10 +257,10 @@ TEST(PersonPaceRun, TheFirstGemOfAPairShowsThatItIsPicked)
 
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level cave --mode 1", "pair_picked");
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     EXPECT_EQ(run.count("pushed modal class kovra::game::gui::LevelCompleteScreen"), 1) << "the pair was not taken";
     const auto outline = [&run, &kRedGem](const char* shot) {
-        return pixels_of_colour(run.picture(shot), kRedGem[0] - 25, kRedGem[1] - 25, kRedGem[0] + 25, kRedGem[1] + 25,
+        return testing::pixels_of_colour(run.picture(shot), kRedGem[0] - 25, kRedGem[1] - 25, kRedGem[0] + 25, kRedGem[1] + 25,
                                 255, 240, 200);
     };
     EXPECT_EQ(outline("before"), 0);
@@ -337,12 +286,12 @@ TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "click_as_lesson_opens");
     EXPECT_EQ(run.count("lesson 21 shown"), 1) << run.log;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     // The lesson came over the scene; once it is closed the score's row shows the cup's points
     // (the row read "Score: 0" before).
-    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("lesson"), 300, 0, 1024, 600), 10000)
+    EXPECT_GT(testing::differing_pixels(run.picture("before"), run.picture("lesson"), 300, 0, 1024, 600), 10000)
         << "no lesson came";
-    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
+    EXPECT_GT(testing::differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
         << "the click made as the lesson opened did not reach the game";
 }
 
@@ -360,7 +309,7 @@ TEST(PersonPaceRun, ALessonReadBeforeTheMapWaitsItsIntervalWhenTheLevelIsResumed
     first.wait(5);
     const PacedPlay::Run left = first.run(game, "--level river --mode 3", "by_image_left");
     EXPECT_EQ(left.count("lesson 4 shown"), 1) << left.log;
-    EXPECT_TRUE(left.troubles.empty()) << joined(left.troubles);
+    EXPECT_TRUE(left.troubles.empty()) << testing::joined(left.troubles);
 
     PacedPlay back;
     back.wait(20).click(500, 400);  // the resumed level's pause: a click goes on
@@ -368,10 +317,10 @@ TEST(PersonPaceRun, ALessonReadBeforeTheMapWaitsItsIntervalWhenTheLevelIsResumed
     back.wait(7).shot("interval_passed");
     const PacedPlay::Run resumed = back.run(game, "--level river --mode 3", "by_image_resumed");
     EXPECT_EQ(resumed.count("level \"river\" resumed from its save"), 1) << resumed.log;
-    EXPECT_TRUE(resumed.troubles.empty()) << joined(resumed.troubles);
+    EXPECT_TRUE(resumed.troubles.empty()) << testing::joined(resumed.troubles);
     // The sky in its colours while the level runs; grey under a lesson.
-    EXPECT_GT(look_at(resumed.picture("resumed"), 720, 30).colour, 40) << "the lesson came straight back";
-    EXPECT_LT(look_at(resumed.picture("interval_passed"), 720, 30).colour, 10) << "the unlearned lesson never returned";
+    EXPECT_GT(testing::look_at(resumed.picture("resumed"), 720, 30).colour, 40) << "the lesson came straight back";
+    EXPECT_LT(testing::look_at(resumed.picture("interval_passed"), 720, 30).colour, 10) << "the unlearned lesson never returned";
     EXPECT_EQ(resumed.count("lesson 4 shown"), 1) << resumed.log;
 }
 
@@ -422,7 +371,7 @@ TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
         runs.push_back(play.run(game, "--minigame puzzle_rotation:puzzle_rotation_garden",
                                 std::string("pointer_") + rest.name));
         EXPECT_EQ(runs.back().count(kLessonShown), 1) << rest.name;
-        EXPECT_TRUE(runs.back().troubles.empty()) << joined(runs.back().troubles);
+        EXPECT_TRUE(runs.back().troubles.empty()) << testing::joined(runs.back().troubles);
     }
     Tulo::MemoryImage& off = runs[0].picture("lesson");
     Tulo::MemoryImage& on = runs[1].picture("lesson");
@@ -443,9 +392,9 @@ TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
     // While the button is held the game shows in its colours (the sun's piece as once the lesson
     // is read).
     Tulo::MemoryImage& played = runs[1].picture("played");
-    EXPECT_EQ(look_at(runs[2].picture("held"), 620, 270).colour, look_at(played, 620, 270).colour)
+    EXPECT_EQ(testing::look_at(runs[2].picture("held"), 620, 270).colour, testing::look_at(played, 620, 270).colour)
         << "the game is greyed while the press plays on";
-    EXPECT_GT(pixels_of_colour(played, 362, 232, 462, 240, 255, 246, 192), 100) << "no hover frame once the lesson is read";
+    EXPECT_GT(testing::pixels_of_colour(played, 362, 232, 462, 240, 255, 246, 192), 100) << "no hover frame once the lesson is read";
     EXPECT_GT(dark_pixels(played, kPiece[0] + 1 - 12, kPiece[1] + 6, kPiece[0], kPiece[1] + 28), 0)
         << "no hand over the piece once the lesson is read";
 }
@@ -472,7 +421,7 @@ TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
 
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forester_prize");
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     // His box (its cream) and the prize (its gold, fading over the dark hut: green about 0.87 of
     // red, blue under 0.6 of it, unlike the panel's and the box's creams and the box's frame)
     // along the rows where both stand, left of the table.
@@ -485,7 +434,7 @@ TEST(PersonPaceRun, TheForestersPrizeShowsWholeBesideHisThanks)
     int box_left = 1024, prize_right = -1;
     for (int x = 0; x < 300; ++x)
         for (int y = 470; y < 506; ++y) {
-            if (pixels_of_colour(thanks, x, y, x + 1, y + 1, 250, 240, 215) > 0)
+            if (testing::pixels_of_colour(thanks, x, y, x + 1, y + 1, 250, 240, 215) > 0)
                 box_left = std::min(box_left, x);
             if (prize_gold(x, y))
                 prize_right = x;
@@ -517,12 +466,12 @@ TEST(PersonPaceRun, ALessonDueBetweenTheClicksOfAPairLeavesTheSecondToThePair)
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level forest --mode 1", "pair_as_lesson_opens");
     EXPECT_EQ(run.count("lesson 21 shown"), 0) << run.log;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
-    EXPECT_GT(look_at(run.picture("pair"), kWindow[0], kWindow[1]).colour,
-              look_at(run.picture("before"), kWindow[0], kWindow[1]).colour / 2)
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
+    EXPECT_GT(testing::look_at(run.picture("pair"), kWindow[0], kWindow[1]).colour,
+              testing::look_at(run.picture("before"), kWindow[0], kWindow[1]).colour / 2)
         << "a lesson turned the scene grey between the clicks of the pair";
     // The score's row reads the pair's points ("Score: 0" before).
-    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
+    EXPECT_GT(testing::differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
         << "the second click of the pair did not reach the game";
 }
 
@@ -550,14 +499,14 @@ TEST(PersonPaceRun, AHintUsedRechargesWithTheFindsAndLogsNoFault)
 
     const GameFolder game;
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "hint_recharge");
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     // Under the button its charge bar comes at once, empty; it is half gold after two finds, and
     // gone again after four.
     Tulo::MemoryImage& charged = run.picture("charged");
-    EXPECT_GT(differing_pixels(charged, run.picture("hint_used"), 16, 762, 136, 768), 300);
-    EXPECT_GT(pixels_of_colour(run.picture("half"), 20, 762, 76, 768, 245, 197, 66), 100);
-    EXPECT_EQ(pixels_of_colour(run.picture("half"), 80, 762, 136, 768, 245, 197, 66), 0);
-    EXPECT_EQ(differing_pixels(charged, run.picture("recharged"), 16, 762, 136, 768), 0);
+    EXPECT_GT(testing::differing_pixels(charged, run.picture("hint_used"), 16, 762, 136, 768), 300);
+    EXPECT_GT(testing::pixels_of_colour(run.picture("half"), 20, 762, 76, 768, 245, 197, 66), 100);
+    EXPECT_EQ(testing::pixels_of_colour(run.picture("half"), 80, 762, 136, 768, 245, 197, 66), 0);
+    EXPECT_EQ(testing::differing_pixels(charged, run.picture("recharged"), 16, 762, 136, 768), 0);
 }
 
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
@@ -600,13 +549,13 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
         const PacedPlay::Run run = play.run(game, "", c.way);
         EXPECT_NE(run.output.find("comic, dialogue, scenario"), std::string::npos)
             << "the talk did not end on its last line's OK:\n" << run.output;
-        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
         // The last line's OK stands inside the panel: the panel's right border beside it reads
         // as it does on the question, where there is no OK.
-        EXPECT_EQ(differing_pixels(run.picture("question"), run.picture("last_line"), 986, 676, 1003, 724), 0)
+        EXPECT_EQ(testing::differing_pixels(run.picture("question"), run.picture("last_line"), 986, 676, 1003, 724), 0)
             << "the last line's OK runs into the panel's border";
         // The question's answers stay where the arrow was pressed, and go once one is chosen.
-        const int answers_changed = differing_pixels(run.picture("question"), run.picture("after_first"), 300, 500, 720, 590);
+        const int answers_changed = testing::differing_pixels(run.picture("question"), run.picture("after_first"), 300, 500, 720, 590);
         if (c.clicks.front().x == next.x)
             EXPECT_EQ(answers_changed, 0) << "the arrow passed the question";
         else

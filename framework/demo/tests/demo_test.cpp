@@ -24,8 +24,8 @@ namespace {
 
 using Tulo::testing::TestApp;
 
-// Logs the input the framework hands on, stamped with the update count; a pointer event at a new
-// point first logs the move there.
+// Logs the input the framework hands on, stamped with the update count, and the device's time
+// the input carries; a pointer event at a new point first logs the move there.
 class InputLogApp : public TestApp {
 public:
     using TestApp::TestApp;
@@ -46,7 +46,9 @@ protected:
             m_y = input.y;
         }
         switch (input.kind) {
-        case InputKind::button_down: Add("down " + std::to_string(input.button) + " at " + at); break;
+        case InputKind::button_down:
+            Add("down " + std::to_string(input.button) + " at " + at + " time " + std::to_string(input.time_ms));
+            break;
         case InputKind::button_up: Add("up " + std::to_string(input.button) + " at " + at); break;
         case InputKind::wheel: Add("wheel " + std::to_string(input.wheel / platform::wheel_delta)); break;
         case InputKind::key_down: Add("key down " + std::to_string(input.key)); break;
@@ -153,11 +155,16 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         Tulo::testing::AppPartsAccess::SetUpdateCount(app.Timing(), update);
         app.Demo().PlayDueDemoRecords();
         switch (update) {
-        case 0:
+        case 0: {
             Send(app, Pointer(Tulo::InputKind::mouse_move, 300, 200));
             Send(app, Pointer(Tulo::InputKind::mouse_move, 310, 190));
-            Send(app, Pointer(Tulo::InputKind::button_down, 310, 190, Tulo::kClickLeft));
+            // With the device's time of it: the recording keeps none, so the recorded run may
+            // not go by it either.
+            Tulo::InputEvent press = Pointer(Tulo::InputKind::button_down, 310, 190, Tulo::kClickLeft);
+            press.time_ms = 1234;
+            Send(app, press);
             break;
+        }
         case 3: Send(app, Pointer(Tulo::InputKind::button_up, 305, 195, Tulo::kClickLeft)); break;
         case 20:
             Send(app, Key(Tulo::InputKind::key_down, platform::vk_escape));

@@ -114,17 +114,24 @@ TEST(OptionsScreen, VolumesReachTheMixerAndAreStoredAtOnce)
     EXPECT_DOUBLE_EQ(o.music_volume(), 0.25);
     EXPECT_EQ(corvel::user_config().get("music/@volume", -1), 25);
 
-    // The sample plays only once the thumb is let go.
+    // The sample plays only once the thumb is let go: the pointer takes the thumb, drags it to
+    // 30 % and on to 80 %, and lets go there.
     corvel::Slidebar& sound = box->sound_slider();
-    const Tulo::Point thumb = sound.ThumbPlace();
-    sound.OnPress(thumb.x, thumb.y, Tulo::kClickLeft);
+    const Tulo::Point origin = sound.GetScreenPosition();
+    const int free = sound.GetWidth() - sound.ThumbImage()->GetWidth();
+    const int grab_x = origin.x + sound.ThumbPlace().x + 5, y = origin.y + sound.GetHeight() / 2;
+    const auto at = [&](double fraction) { return origin.x + static_cast<int>(fraction * free + 0.5) + 5; };
+    Tulo::WidgetManager& pointer = o.f.root;
+    pointer.PointerMoved(grab_x, y);
+    pointer.PointerPressed(grab_x, y, Tulo::kClickLeft);
     ASSERT_TRUE(sound.Dragging());
-    sound.report(0.3);
+    pointer.PointerMoved(at(0.3), y);
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.3);
     EXPECT_EQ(corvel::user_config().get("sound/@volume", -1), 30);
     EXPECT_TRUE(o.f.app.calls.empty());
-    sound.set_percent(80);
-    sound.OnRelease(thumb.x, thumb.y);  // let go: the slider reports where it stands
+    pointer.PointerMoved(at(0.8), y);
+    EXPECT_TRUE(o.f.app.calls.empty());
+    pointer.PointerReleased(at(0.8), y, Tulo::kClickLeft);
     EXPECT_FALSE(sound.Dragging());
     EXPECT_DOUBLE_EQ(o.effects_volume(), 0.8);
     EXPECT_EQ(o.f.app.calls, std::vector<std::string>{"sound data/sounds/chime"});
