@@ -65,15 +65,17 @@ TEST(LessonReachRun, TheTaskListByKeysHasItsLesson)
 
 // The courtyard walk moves the hero only while the left button is held (he walks towards the
 // pointer and stops when it is let go): its lesson, as the player reads it in either language,
-// says to hold the button, not merely to lead him.
+// says to hold the button, not merely to lead him. Being seen by a guard changes nothing in the
+// walk (only reaching the exit's circle counts), so the lesson does not ask to stay unseen.
 TEST(LessonReachRun, TheWalksLessonSaysToHoldTheButton)
 {
     const struct {
         const char* lang;
-        const char* asks;  // what the lesson must ask for, in the language's words
+        const char* asks;    // what the lesson must ask for, in the language's words
+        const char* misled;  // what it must not ask for: a rule the walk never keeps
     } langs[] = {
-        {"en", "[Hh]old the left button"},
-        {"ru", "Удерживайте левую кнопку"},
+        {"en", "[Hh]old the left button", "seen|unseen|unnoticed"},
+        {"ru", "Удерживайте левую кнопку", "незамеченн|заметил|увидел"},
     };
     for (const auto& l : langs) {
         SCOPED_TRACE(l.lang);
@@ -91,6 +93,7 @@ TEST(LessonReachRun, TheWalksLessonSaysToHoldTheButton)
         EXPECT_GE(testing::DrawnTextRecord(std::filesystem::path(texts)).first_shown(*lesson), 0)
             << "the lesson \"" << *lesson << "\" is not shown whole";
         EXPECT_TRUE(std::regex_search(*lesson, std::regex(l.asks))) << *lesson;
+        EXPECT_FALSE(std::regex_search(*lesson, std::regex(l.misled))) << *lesson;
     }
 }
 
