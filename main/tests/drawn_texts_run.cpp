@@ -351,7 +351,7 @@ TEST_P(DrawnTexts, TheStoryPicturesCaptionStartsAtTheBoxsLeft)
                                        "--play '" + demo.string() + "' --frames " + std::to_string(kComic) +
                                            " --shot-at " + std::to_string(kRead) + " '" + picture.string() + "'");
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_TRUE(run.troubles.empty()) << testing::joined(run.troubles);
     if (const char* keep = std::getenv("KOVRA_PERSON_PICTURES"))
         fs::copy_file(picture, fs::path(keep) / ("story_picture_" + GetParam() + ".png"),
                       fs::copy_options::overwrite_existing);
