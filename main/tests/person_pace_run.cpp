@@ -380,15 +380,15 @@ TEST(PersonPaceRun, AMiniGamesBoardDoesNotAnswerThePointerUnderItsLesson)
     ASSERT_EQ(off.GetWidth(), 1024);
     ASSERT_EQ(pressed.GetWidth(), 1024);
     // The piece's top and left edges, clear of the pointer's picture.
-    EXPECT_EQ(differing_pixels(off, on, 362, 232, 462, 240) + differing_pixels(off, on, 360, 232, 368, 312), 0)
+    EXPECT_EQ(testing::differing_pixels(off, on, 362, 232, 462, 240) + testing::differing_pixels(off, on, 360, 232, 368, 312), 0)
         << "the piece under the lesson shows the hover frame";
     EXPECT_EQ(dark_pixels(off, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0);
     EXPECT_EQ(dark_pixels(on, kPiece[0] - 12, kPiece[1] + 6, kPiece[0] - 1, kPiece[1] + 28), 0)
         << "the pointer is the hand under the lesson";
     // The pressed piece turned a quarter, in sight while the button was held and in the lesson's
     // grey picture after; the rest of the board as it was.
-    EXPECT_GT(differing_pixels(on, pressed, 362, 234, 462, 314), 2000) << "the grey picture misses the turn";
-    EXPECT_EQ(differing_pixels(on, pressed, 562, 234, 662, 314), 0);
+    EXPECT_GT(testing::differing_pixels(on, pressed, 362, 234, 462, 314), 2000) << "the grey picture misses the turn";
+    EXPECT_EQ(testing::differing_pixels(on, pressed, 562, 234, 662, 314), 0);
     // While the button is held the game shows in its colours (the sun's piece as once the lesson
     // is read).
     Tulo::MemoryImage& played = runs[1].picture("played");
