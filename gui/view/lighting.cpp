@@ -509,6 +509,19 @@ bool Lighting::torch_enabled() const
            logic::player_has_item(*game, BasicStrDup<char>(std::string("torch")));
 }
 
+namespace {
+
+// Copies height rows of width pixels between two pictures of their own pitches (the torch's
+// rectangle of the lighting and the packed copy of what lies under it).
+void copy_rows(const std::uint32_t* from, std::size_t from_pitch, std::uint32_t* to, std::size_t to_pitch,
+               std::size_t width, int height)
+{
+    for (int row = 0; row < height; ++row, from += from_pitch, to += to_pitch)
+        std::copy_n(from, width, to);
+}
+
+}  // namespace
+
 void Lighting::lift_torch()
 {
     if (!m_torch_laid)
@@ -520,9 +533,8 @@ void Lighting::lift_torch()
     std::uint32_t* bits = m_lighting->GetBits();
     const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
     const auto width = static_cast<std::size_t>(area.width);
-    for (int row = 0; row < area.height; ++row)
-        std::copy_n(m_under_torch.data() + static_cast<std::size_t>(row) * width, width,
-                    bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x));
+    copy_rows(m_under_torch.data(), width, bits + static_cast<std::size_t>(area.y) * pitch + static_cast<std::size_t>(area.x),
+              pitch, width, area.height);
     // The torch added to the colours alone: put back, every alpha is as it was, and so are the
     // image's alpha flags (a later draw onto it need not scan every pixel for them).
     m_lighting->MarkColoursChanged();
@@ -547,9 +559,8 @@ void Lighting::lay_torch(math::Point2i mouse)
     const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
     const auto width = static_cast<std::size_t>(area.width);
     m_under_torch.resize(width * static_cast<std::size_t>(area.height));
-    for (int row = 0; row < area.height; ++row)
-        std::copy_n(bits + static_cast<std::size_t>(area.y + row) * pitch + static_cast<std::size_t>(area.x), width,
-                    m_under_torch.data() + static_cast<std::size_t>(row) * width);
+    copy_rows(bits + static_cast<std::size_t>(area.y) * pitch + static_cast<std::size_t>(area.x), pitch,
+              m_under_torch.data(), width, width, area.height);
     if (m_software) {
         if (auto* light = memory(torch))
             apply_torch_to_alpha(*m_lighting, *light, corner);

@@ -54,25 +54,6 @@ Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size, const 
     return part;
 }
 
-void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area)
-{
-    if (area.width <= 0 || area.height <= 0)
-        return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = areas.begin(); it != areas.end(); ++it) {
-            const Tulo::Rect common = Tulo::Intersect(*it, area);
-            if (common.width > 0 && common.height > 0) {
-                area = Tulo::Bounding(*it, area);
-                areas.erase(it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    areas.push_back(area);
-}
-
 void copy_area(Tulo::MemoryImage& destination, Tulo::MemoryImage& source, Tulo::Rect area)
 {
     area = Tulo::Intersect(area, whole(destination));

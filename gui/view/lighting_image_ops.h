@@ -38,9 +38,6 @@ bool lay_darkening_over(Tulo::MemoryImage& lighting, Tulo::MemoryImage& base, Tu
 // (a rain's darkening that moves between them leaves the lighting as it is).
 [[nodiscard]] int darkening_effect(float intensity);
 
-// Adds the area to a list of areas that do not overlap: any it overlaps are merged with it.
-void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area);
-
 // Copies the area's pixels of one image into another of the same size.
 void copy_area(Tulo::MemoryImage& destination, Tulo::MemoryImage& source, Tulo::Rect area);
 
