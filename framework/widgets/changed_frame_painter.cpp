@@ -193,6 +193,12 @@ bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& 
         return false;
     FlushDevice(frame);
     const RecordedFrame& list = *mPrevious;
+    // A copy that fails leaves no kept scene to build on: the frame is drawn whole.
+    const auto give_up = [&] {
+        mBelowKept = false;
+        (void)frame.SetDeviceScissor({});
+        return false;
+    };
     // The scene drawn again where it changed below the layer, and kept: every pixel there is the
     // result of the operations below the layer, from the opaque start, whatever the frame held.
     if (!below.Empty()) {
@@ -200,11 +206,8 @@ bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& 
         (void)frame.SetDeviceScissor(rects);
         list.DrawInto(frame, &below, 0, mPreviousSplit);
         FlushDevice(frame);
-        if (!Copy(*mBelow, *surface, rects)) {
-            mBelowKept = false;
-            (void)frame.SetDeviceScissor({});
-            return false;
-        }
+        if (!Copy(*mBelow, *surface, rects))
+            return give_up();
     }
     const std::vector<Rect> tiles = mTiles.Rectangles();
     const std::size_t layer = mPreviousSplit;
@@ -225,11 +228,8 @@ bool ChangedFramePainter::DrawOverKeptScene(DDImage& frame, const ChangedTiles& 
         const std::vector<Rect> band = RowsOf(tiles, top, top + kBandRows);
         if (band.empty())
             continue;
-        if (!Copy(*surface, *mBelow, band)) {
-            mBelowKept = false;
-            (void)frame.SetDeviceScissor({});
-            return false;
-        }
+        if (!Copy(*surface, *mBelow, band))
+            return give_up();
         (void)frame.SetDeviceScissor(band);
         list.DrawInto(frame, &mTiles, layer, layer + 1);
         FlushDevice(frame);
