@@ -32,9 +32,9 @@ std::uint64_t NewContentVersion()
 }  // namespace
 
 Image::Image(const Image& other)
-    : mWidth(other.mWidth),
+    : mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr),
+      mWidth(other.mWidth),
       mHeight(other.mHeight),
-      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr),
       mFilePath(other.mFilePath),
       mNumRows(other.mNumRows),
       mNumCols(other.mNumCols),
