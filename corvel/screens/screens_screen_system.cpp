@@ -133,6 +133,10 @@ void ScreenSystem::Impl::execute(const QueuedCommand& command)
     case push_modal_screen_command: push_screen(command.screen, true); break;
     case pop_screen_command: pop_screen(); break;
     case pop_screen_to_command: pop_screen_to(command.screen); break;
+    case pop_screen_if_top_command:
+        if (command.screen && top() == command.screen)
+            pop_screen();
+        break;
     case pop_all_command:
         while (!stack.empty())
             pop_screen();
@@ -173,6 +177,12 @@ void ScreenSystem::request_pop_screen()
 {
     on_pop_requested();
     queue_request(pop_screen_command, nullptr);
+}
+
+void ScreenSystem::request_pop_of_screen(Screen* screen)
+{
+    on_pop_requested();
+    queue_request(pop_screen_if_top_command, screen);
 }
 
 void ScreenSystem::queue_request(Command code, Screen* screen)

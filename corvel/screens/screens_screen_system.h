@@ -20,6 +20,8 @@ public:
         pop_screen_command = 3,
         pop_screen_to_command = 4,
         pop_all_command = 5,
+        // Pops the named screen when it is the top one as the command runs; otherwise nothing.
+        pop_screen_if_top_command = 6,
     };
 
     ScreenSystem();
@@ -42,6 +44,10 @@ public:
     void request_push_screen(Screen* screen);
     void request_push_modal_screen(Screen* screen);
     void request_pop_screen();
+    // For a screen that leaves by itself: a pop that takes this screen only. Commands queued
+    // before it still run first, so when they leave another screen on top (one pushed in the
+    // same tick), nothing is popped and the screen stays under it.
+    void request_pop_of_screen(Screen* screen);
     // Queues a command as it stands (pop to a screen, pop all); no hooks are called.
     void queue_command(Command code, Screen* screen);
 

@@ -169,12 +169,15 @@ void ScalingGameScreen::on_activated()
         (void)corvel::play_sound(corvel::BasicScreen::sound_levels(), sound_interface_disappear, false);
         return;
     }
-    // Back on top after the owner's next screen: the transition has done its work.
+    // Back on top after the owner's next screen: the transition has done its work. The owner may
+    // push its following screen in the same tick (one mini-game after another), so the pop names
+    // this screen: a plain pop of the top would take that new screen instead. When it is covered
+    // again the pop is dropped and the next uncovering asks anew.
     if (poping_by_click())
         return;
     (void)KOVRA_EXPECT(m_state == state_complete);
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
-        system->request_pop_screen();
+        system->request_pop_of_screen(this);
     disable();
 }
 

@@ -60,6 +60,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,55 @@ TEST(CampaignMouse, AfterTheForestTheRiversButtonOpensTheRiver)
     EXPECT_NE(cut.run.output.find("scenario, cut-scene, level, level complete, level end, map, mini-game pipe"),
               std::string::npos)
         << cut.run.output;
+    EXPECT_EQ(mouse_campaign_errors(cut.log), "");
+}
+
+// The update of the first press of the solved band's "Continue" (944;30) after the mark: the
+// update at which its button goes up.
+std::int32_t mouse_campaign_continue_after(const std::string& listing, std::int32_t mark)
+{
+    std::istringstream lines(listing);
+    bool at_continue = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string at, what;
+        std::int32_t update = 0;
+        if (!(words >> at >> update >> what) || at != "at" || update < mark)
+            continue;
+        if (what == "move_to") {
+            int x = 0, y = 0;
+            words >> x >> y;
+            at_continue = x == 944 && y == 30;
+        } else if (at_continue && line.ends_with("button up 1")) {
+            return update;
+        }
+    }
+    return -1;
+}
+
+TEST(CampaignMouse, TheCavesSecondMiniGameStaysUpAfterTheFirstIsSolved)
+{
+    // The recorded play through the crystal hall and its pipe move, to the "Continue" under the
+    // pipe's "Solved!": the campaign closes the pipe and opens the board recovery in one go,
+    // while the hall's end picture still waits under both. The board recovery stays up with its
+    // lesson; the end picture, on top for a moment between the two, pops nothing but itself, and
+    // that only after the board recovery is gone.
+    const std::string listing = testing::file_bytes(kMouseCampaignListing);
+    const auto markers = testing::demo_listing_markers(listing);
+    ASSERT_TRUE(markers.contains("cave lesson"));
+    const std::int32_t pressed = mouse_campaign_continue_after(listing, markers.at("cave lesson"));
+    ASSERT_GT(pressed, 0) << "no Continue after the crystal hall";
+    const MouseCampaignCut cut = play_mouse_campaign_cut(kMouseCampaignListing, pressed, "", pressed + 150);
+    ASSERT_EQ(cut.run.exit_code, 0) << cut.run.output;
+    const auto closed = cut.log.rfind("popped class kovra::game::gui::MiniGameCompleteScreen");
+    ASSERT_NE(closed, std::string::npos) << "the pipe's Solved band was not closed";
+    const std::string after = cut.log.substr(closed);
+    EXPECT_EQ(mouse_campaign_pushes(after, "kovra::game::gui::MiniGameScreen"), 1u) << after;
+    EXPECT_NE(after.find("[Tutor] lesson"), std::string::npos) << "the board recovery's lesson never showed\n" << after;
+    EXPECT_EQ(after.find("popped class kovra::game::gui::ScalingGameScreen"), std::string::npos) << after;
+    // Only the pipe's host leaves.
+    const std::string host_popped = "popped class kovra::game::gui::MiniGameScreen";
+    EXPECT_EQ(after.find(host_popped, after.find(host_popped) + 1), std::string::npos) << after;
     EXPECT_EQ(mouse_campaign_errors(cut.log), "");
 }
 

@@ -110,6 +110,44 @@ TEST_F(Stack, APopRequestedDuringActivationRunsInTheSameTick)
     EXPECT_EQ(Take().back(), "A:calculate");
 }
 
+TEST_F(Stack, APopOfAScreenTakesOnlyThatScreen)
+{
+    // A sits under B; one batch pops B and pushes C while A, activated in between, asks for its
+    // own pop: a plain pop takes the newcomer (and then A itself), a pop of A leaves A waiting
+    // under it.
+    const struct {
+        const char* name;
+        bool own_pop;
+    } cases[] = {
+        {"a plain pop takes the newcomer", false},
+        {"a pop of A waits under the newcomer", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Journal journal_;
+        System sys{journal_};
+        Page pa{&sys, "A", journal_};
+        Page pb{&sys, "B", journal_};
+        Page pc{&sys, "C", journal_};
+        sys.request_push_screen(&pa);
+        sys.request_push_modal_screen(&pb);
+        sys.tick();
+        pa.onActivated = [&] { row.own_pop ? sys.request_pop_of_screen(&pa) : sys.request_pop_screen(); };
+        sys.request_pop_screen();
+        sys.request_push_modal_screen(&pc);
+        sys.tick();
+        EXPECT_EQ(sys.top_screen(), row.own_pop ? &pc : nullptr);
+        EXPECT_EQ(sys.contains(&pc), row.own_pop);
+        EXPECT_FALSE(sys.contains(&pb));
+        if (row.own_pop) {
+            // C leaves: A is on top again, asks once more, and this time goes.
+            sys.request_pop_screen();
+            sys.tick();
+            EXPECT_TRUE(sys.is_empty());
+        }
+    }
+}
+
 TEST_F(Stack, AModalScreenLeavesTheOneUnderItRunning)
 {
     system.request_push_screen(&a);

@@ -165,6 +165,29 @@ TEST(ScalingGameScreen, PopsItselfOnceTheOwnersNextModalScreenIsGone)
     EXPECT_TRUE(run.f.system.is_empty());
 }
 
+TEST(ScalingGameScreen, StaysUnderAFollowingScreenPushedAsTheFirstLeaves)
+{
+    // The owner closes one mini-game and opens the next in the same tick: the scaling screen is
+    // on top for a moment between the two and must not pop the newcomer.
+    ScalingRun run("");
+    run.screen->on_back();
+    corvel::BasicScreen first(&run.f.system, "");
+    corvel::BasicScreen second(&run.f.system, "");
+    run.f.system.request_push_modal_screen(&first);
+    run.f.tick();
+    run.f.tick();
+    run.f.system.request_pop_screen();
+    run.f.system.request_push_modal_screen(&second);
+    for (int i = 0; i < 3; ++i)
+        run.f.tick();
+    EXPECT_EQ(run.f.system.top_screen(), &second);
+    EXPECT_TRUE(run.f.system.contains(run.screen.get()));
+    run.f.system.request_pop_screen();
+    run.f.tick();
+    run.f.tick();
+    EXPECT_TRUE(run.f.system.is_empty());
+}
+
 TEST(ScalingGameScreen, AMissingBoxIsReportedAndSkipsStraightToTheEnd)
 {
     const kovra::testing::LogCapture log;
