@@ -51,6 +51,19 @@ Tulo::MemoryImage* memory(const std::shared_ptr<Tulo::Image>& image)
     return dynamic_cast<Tulo::MemoryImage*>(image.get());
 }
 
+// A darkening's picture and its inverse as the desktop's cache holds them (the whole rebuild makes
+// the inverse once); either null where the cache has none.
+struct CachedDarkening {
+    Tulo::MemoryImage* picture = nullptr;
+    Tulo::MemoryImage* inverted = nullptr;
+};
+CachedDarkening cached_darkening(lib::ImageCache& cache, const std::string& path)
+{
+    const std::string inverted_path = path + "-invert";
+    return {memory(lib::get_image(cache, path)),
+            lib::has_image(cache, inverted_path) ? memory(lib::get_image(cache, inverted_path)) : nullptr};
+}
+
 math::Point2i cel_size(const Tulo::Image& image)
 {
     return {image.GetCelWidth(), image.GetCelHeight()};
@@ -416,11 +429,7 @@ void Lighting::lay_darkenings(Tulo::Rect area)
         const auto darkening = weak.lock();
         if (!darkening)
             continue;
-        const std::string& path = darkening->image_path();
-        Tulo::MemoryImage* picture = memory(lib::get_image(cache, path));
-        const std::string inverted_path = path + "-invert";
-        Tulo::MemoryImage* inverted =
-            lib::has_image(cache, inverted_path) ? memory(lib::get_image(cache, inverted_path)) : nullptr;
+        const auto [picture, inverted] = cached_darkening(cache, darkening->image_path());
         // Laid as the whole rebuild lays it: one whose picture is missing or of another size not.
         if (!picture || picture->GetWidth() != m_lighting->GetWidth() || picture->GetHeight() != m_lighting->GetHeight() ||
             !inverted)
@@ -458,14 +467,10 @@ void Lighting::calc_lighting_area(Tulo::Rect area, bool lay)
             const auto darkening = weak.lock();
             if (!darkening)
                 continue;
-            const std::string& path = darkening->image_path();
-            Tulo::MemoryImage* picture = memory(lib::get_image(cache, path));
+            const auto [picture, inverted] = cached_darkening(cache, darkening->image_path());
             if (!picture)
                 continue;
-            const std::string inverted_path = path + "-invert";
-            const auto inverted = lib::has_image(cache, inverted_path) ? lib::get_image(cache, inverted_path) : nullptr;
-            apply_darkening(*m_lighting, *picture, memory(inverted), darkening->intensity(), first,
-                            is_hardware, area);
+            apply_darkening(*m_lighting, *picture, inverted, darkening->intensity(), first, is_hardware, area);
             first = false;
         }
     }
