@@ -9,7 +9,7 @@ class ObjsDataReader;
 
 namespace kovra::game::logic {
 class DynamicObj;
-struct Game;
+class Game;
 class GameAction;
 class GameActionCreateTooltip;
 class GameActionData_SetCompoundPart;
@@ -17,7 +17,7 @@ class GameActionDynObjUnlock;
 class GameCreator;
 class GamePacketSender;
 class LevelMarking;
-struct MaterialObj;
+class MaterialObj;
 struct MovementData;
 class Obj;
 class ObjsDataManager;

@@ -62,8 +62,9 @@ private:
     [[nodiscard]] bool ApplicationInForeground() const;
 
     PlayState mPlayState = kNotPlaying;
-    int mId;
-    FlashListener* mListener;
+    // Kept as given: with no movie player here there is nothing to tell the listener.
+    [[maybe_unused]] int mId;
+    [[maybe_unused]] FlashListener* mListener;
     int mPauseCount = 0;
     bool mPausedForFocus = false;
     bool mDirty = true;
