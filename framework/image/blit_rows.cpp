@@ -281,6 +281,15 @@ KOVRA_CLONE_INLINE void AddWeighedByAlpha(std::uint32_t* dest, const std::uint32
         dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
 }
 
+// The tinted additive loop over a base row (which may be the destination itself), the source's
+// alpha not used, pixel by pixel from one index to another: the vector loops' heads and tails.
+KOVRA_CLONE_INLINE void AddTinted(std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int from, int to,
+                                  const AddWeights& w)
+{
+    for (int k = from; k < to; ++k)
+        dest[k] = AddBytesSaturating(base[k], AddAmount<true, false, false>(src[k], w.kr, w.kg, w.kb));
+}
+
 // Where a vector loop of the given step in bytes starts: the pixels before it go one by one, so
 // that every store fills an aligned block (a row of a cache-aligned image whose width is a
 // multiple of 16 starts there already).
@@ -486,6 +495,70 @@ constexpr std::size_t kStringCopyBytes = 64 * 1024;
 void StringCopy(void* dest, const void* src, std::size_t bytes)
 {
     asm volatile("rep movsb" : "+D"(dest), "+S"(src), "+c"(bytes) : : "memory");
+}
+#endif
+
+#if defined(__SSE2__)
+// The tinted additive loops below weigh each channel in a 16-bit lane, c × k >> 8 (below 2^16, as
+// k is at most 255), the alpha lane by 0, and add the amounts to the base's bytes saturating: the
+// bytes of the plain formula. The base row may be the destination row itself; the source row
+// must not overlap the destination.
+
+// Four pixels a step: SSE2.
+void AddTintedSse2(std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int count, const AddWeights& w)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_setr_epi16(static_cast<short>(w.kb), static_cast<short>(w.kg), static_cast<short>(w.kr), 0,
+                                           static_cast<short>(w.kb), static_cast<short>(w.kg), static_cast<short>(w.kr), 0);
+    int k = AlignedStart(dest, count, 16);
+    AddTinted(dest, base, src, 0, k, w);
+    for (; k + 4 <= count; k += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+        const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), weights), 8);
+        const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), weights), 8);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + k), _mm_adds_epu8(under, _mm_packus_epi16(low, high)));
+    }
+    AddTinted(dest, base, src, k, count, w);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels a step: AVX2 (unpacking and packing keep each 128-bit half's order).
+__attribute__((target("avx2"))) void AddTintedAvx2(std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src,
+                                                    int count, const AddWeights& w)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const auto b = static_cast<short>(w.kb), g = static_cast<short>(w.kg), r = static_cast<short>(w.kr);
+    const __m256i weights = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+    int k = AlignedStart(dest, count, 32);
+    AddTinted(dest, base, src, 0, k, w);
+    for (; k + 8 <= count; k += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, zero), weights), 8);
+        const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, zero), weights), 8);
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(under, _mm256_packus_epi16(low, high)));
+    }
+    AddTinted(dest, base, src, k, count, w);
+}
+
+// Sixteen pixels a step, a cache line: AVX-512.
+__attribute__((target("avx512f,avx512bw"))) void AddTintedAvx512(std::uint32_t* dest, const std::uint32_t* base,
+                                                                const std::uint32_t* src, int count, const AddWeights& w)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const auto lane = static_cast<long long>(w.kb) | static_cast<long long>(w.kg) << 16 | static_cast<long long>(w.kr) << 32;
+    const __m512i weights = _mm512_set1_epi64(lane);
+    int k = AlignedStart(dest, count, 64);
+    AddTinted(dest, base, src, 0, k, w);
+    for (; k + 16 <= count; k += 16) {
+        const __m512i p = _mm512_loadu_si512(src + k);
+        const __m512i low = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(p, zero), weights), 8);
+        const __m512i high = _mm512_srli_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(p, zero), weights), 8);
+        _mm512_storeu_si512(dest + k, _mm512_adds_epu8(_mm512_loadu_si512(base + k), _mm512_packus_epi16(low, high)));
+    }
+    AddTinted(dest, base, src, k, count, w);
 }
 #endif
 
@@ -732,6 +805,10 @@ void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         AddWeighedByAlphaRow(WidestAddLoop(), dest, src, count);
         return;
     }
+    if (weights.tinted && !weights.useAlpha && !Overlap(dest, src, count)) {
+        AddTintedRow(WidestAddLoop(), dest, dest, src, count, weights);
+        return;
+    }
     if (weights.tinted && weights.useAlpha)
         AddRow<true, true>(dest, src, count, kr, kg, kb);
     else if (weights.tinted)
@@ -785,6 +862,42 @@ void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t
     default:
         AddRow<false, true>(dest, src, count, 0, 0, 0);
     }
+}
+
+void AddTintedRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int count,
+                  const AddWeights& weights)
+{
+    if (!CanRun(loop))
+        loop = AddLoop::portable;
+    switch (loop) {
+#if defined(__SSE2__)
+    case AddLoop::sse2:
+        AddTintedSse2(dest, base, src, count, weights);
+        return;
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    case AddLoop::avx2:
+        AddTintedAvx2(dest, base, src, count, weights);
+        return;
+    case AddLoop::avx512:
+        AddTintedAvx512(dest, base, src, count, weights);
+        return;
+#endif
+    default:
+        AddTinted(dest, base, src, 0, count, weights);
+    }
+}
+
+void AddOverRow(std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int count, const AddWeights& weights)
+{
+    if (weights.tinted && !weights.useAlpha && !Overlap(dest, src, count) && !Overlap(base, src, count) &&
+        (base == dest || !Overlap(dest, base, count))) {
+        AddTintedRow(WidestAddLoop(), dest, base, src, count, weights);
+        return;
+    }
+    if (base != dest)
+        CopyPixels(dest, base, static_cast<std::size_t>(count));
+    BlitAddRow(dest, src, count, weights);
 }
 
 bool CanRun(OverLoop loop)

@@ -50,6 +50,14 @@ enum class AddLoop { portable, sse2, avx2, avx512 };
 [[nodiscard]] bool CanRun(AddLoop loop);
 // That loop over rows that do not overlap; one that cannot run here falls back to the portable one.
 void AddWeighedByAlphaRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* src, int count);
+// The tinted additive loop with the source's alpha not used (a light laid by a colour), the same
+// ways: dest = base + the weighted source, saturating, where base may be dest itself and the
+// source row overlaps neither.
+void AddTintedRow(AddLoop loop, std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int count,
+                  const AddWeights& weights);
+// dest = base with the weighted source added, in one pass where the loops allow (the base row may
+// be dest itself); the same bytes as copying base into dest and then BlitAddRow.
+void AddOverRow(std::uint32_t* dest, const std::uint32_t* base, const std::uint32_t* src, int count, const AddWeights& weights);
 
 // The colour a tinted blit modulates the source by: its alpha and channels (0 to 255).
 struct TintWeights {

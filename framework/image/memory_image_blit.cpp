@@ -155,9 +155,10 @@ void MemoryImage::AddOver(MemoryImage& base, MemoryImage* src, const Rect& area,
     const auto pitch = static_cast<std::size_t>(mWidth);
     for (int row = r.y; row < r.y + r.height; ++row) {
         const std::size_t at = static_cast<std::size_t>(row) * pitch + static_cast<std::size_t>(r.x);
-        pixel::CopyPixels(bits + at, from + at, static_cast<std::size_t>(r.width));
         if (src != nullptr)
-            pixel::BlitAddRow(bits + at, pixels.Row(r.x, row, r.width, scratch), r.width, weights);
+            pixel::AddOverRow(bits + at, from + at, pixels.Row(r.x, row, r.width, scratch), r.width, weights);
+        else
+            pixel::CopyPixels(bits + at, from + at, static_cast<std::size_t>(r.width));
     }
     const bool whole = r.width == mWidth && r.height == mHeight;
     MarkBitsChanged();

@@ -400,6 +400,52 @@ TEST(BlitReference, EveryAdditiveLoopAddsAsThePortableOne)
                 });
 }
 
+// Every build of the tinted additive loop (a light laid by a colour, the source's alpha not used)
+// against the formula, laying the sum over a base row apart from the destination and over the
+// destination itself, for grey, coloured and translucent white tints; the destination's pixels
+// before and after the row must stay as they were.
+TEST(BlitReference, EveryTintedAdditiveLoopAddsOverItsBaseAsTheFormula)
+{
+    using Tulo::pixel::AddLoop;
+    Random random(4242);
+    const Color tints[] = {Color(200, 200, 200, 255), Color(200, 100, 50, 255), Color(255, 255, 255, 128),
+                           Color(10, 255, 0, 77), Color(255, 255, 255, 254)};
+    for (const Color& tint : tints) {
+        const std::uint32_t ca = static_cast<std::uint32_t>(tint.GetAlpha()) & 0xFF;
+        Tulo::pixel::AddWeights weights;
+        weights.tinted = true;
+        weights.kr = Channel(tint, 16) * ca / 255;
+        weights.kg = Channel(tint, 8) * ca / 255;
+        weights.kb = Channel(tint, 0) * ca / 255;
+        SCOPED_TRACE(testing::Message() << "tint " << weights.kr << " " << weights.kg << " " << weights.kb);
+        ForEachRowCase([&](const RowCase& row) {
+            const auto [width, destOffset, srcOffset, runLength, span] = row;
+            const Words src = RandomPixels(random, span, false, runLength);
+            const Words base = RandomPixels(random, span, false, runLength);
+            const Words dest = RandomPixels(random, span, false, runLength);
+            for (const AddLoop loop : {AddLoop::portable, AddLoop::sse2, AddLoop::avx2, AddLoop::avx512}) {
+                if (!Tulo::pixel::CanRun(loop))
+                    continue;
+                for (const bool inPlace : {false, true}) {
+                    Words got = inPlace ? base : dest;
+                    const std::uint32_t* under = inPlace ? got.data() + destOffset : base.data() + destOffset;
+                    Tulo::pixel::AddTintedRow(loop, got.data() + destOffset, under, src.data() + srcOffset, width, weights);
+                    for (int i = 0; i < span; ++i) {
+                        const auto at = static_cast<std::size_t>(i);
+                        const bool inRow = i >= destOffset && i < destOffset + width;
+                        const std::uint32_t expected =
+                            inRow ? Additive(base[at], src[at - destOffset + srcOffset], tint, false) : (inPlace ? base : dest)[at];
+                        ASSERT_EQ(got[at], expected)
+                            << "loop " << static_cast<int>(loop) << (inPlace ? " in place" : " over a base") << ", pixel " << i;
+                    }
+                }
+            }
+        });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 // Every build of the source-over loop that this processor runs: over every pair of source and
 // destination alpha against the formula, and against the portable one over rows of odd and even
 // widths starting at every offset within a vector, with the alphas of both rows in runs of one
