@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -135,6 +136,27 @@ void BM_FrameBlit(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
 }
 BENCHMARK(BM_FrameBlit)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);
+
+// The level's light with the rain's darkening laid over it, as the lighting lays it every frame
+// the darkening changes: the kept rest of the light read, the opaque inverse of the darkening
+// weighed by the darkening's strength (a translucent white) added, the sum written.
+void BM_FrameDarkeningLaid(benchmark::State& state)
+{
+    const auto rest_pixels = bench::FramePixels(bench::Frame::opaque);
+    auto inverse_pixels = bench::FramePixels(bench::Frame::opaque);
+    std::reverse(inverse_pixels.begin(), inverse_pixels.end());
+    Tulo::MemoryImage rest{nullptr}, inverse{nullptr}, light{nullptr};
+    rest.AssignBits(rest_pixels.data(), bench::kFrameWidth, bench::kFrameHeight, true);
+    inverse.AssignBits(inverse_pixels.data(), bench::kFrameWidth, bench::kFrameHeight, true);
+    light.SetSize(bench::kFrameWidth, bench::kFrameHeight);
+    const Tulo::Rect all{0, 0, bench::kFrameWidth, bench::kFrameHeight};
+    for (auto _ : state) {
+        light.AddOver(rest, &inverse, all, Tulo::Color(255, 255, 255, 160));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FrameDarkeningLaid);
 
 void BM_FrameMemcpy(benchmark::State& state)
 {

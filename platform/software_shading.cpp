@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace platform::shading {
 
 namespace {
@@ -211,14 +215,66 @@ SpanWriter blend_span_for(BlendFactor dest)
     return blend_span<S, BlendFactor::zero>;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOVRA_MULTIPLY_AVX512 1
+// Four bytes widened to the four 16-bit lanes of a pixel, in every pixel of a step.
+long long byte_lanes(std::uint32_t bytes)
+{
+    long long four = 0;
+    for (int i = 0; i < 4; ++i)
+        four |= static_cast<long long>(bytes >> (i * 8) & 0xFF) << (i * 16);
+    return four;
+}
+
+// d * s + 127 divided by 255 in 16-bit lanes, the scene's pixels made opaque first where the
+// format has no alpha and the unused byte cleared after.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i multiply_lanes(__m512i d, __m512i s, __m512i opaque, __m512i kept)
+{
+    const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_or_si512(d, opaque), s), _mm512_set1_epi16(127));
+    return _mm512_and_si512(
+        _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(x, _mm512_set1_epi16(1)), _mm512_srli_epi16(x, 8)), 8), kept);
+}
+
+// The multiplying blend sixteen pixels a step, a cache line of each row: AVX-512, which the
+// clones above do not reach (their lanes stop at 256 bits). The same sums as blend_lanes. Returns
+// how many pixels it did (a multiple of 16).
+__attribute__((target("avx512f,avx512bw"))) int multiply_avx512(std::uint8_t* row, const std::uint8_t* scene,
+                                                                 const std::uint32_t* light, int count, std::uint32_t opaque,
+                                                                 std::uint32_t kept)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i opaque_lanes = _mm512_set1_epi64(byte_lanes(opaque)), kept_lanes = _mm512_set1_epi64(byte_lanes(kept));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i d = _mm512_loadu_si512(scene + static_cast<std::size_t>(i) * 4);
+        const __m512i s = _mm512_loadu_si512(light + i);
+        const __m512i low = multiply_lanes(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(s, zero), opaque_lanes, kept_lanes);
+        const __m512i high = multiply_lanes(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(s, zero), opaque_lanes, kept_lanes);
+        _mm512_storeu_si512(row + static_cast<std::size_t>(i) * 4, _mm512_packus_epi16(low, high));
+    }
+    return i;
+}
+
+bool runs_avx512()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+}
+#endif
+
 // The scene's row times the light's, into row: the multiplying blend (zero, src_color).
 KOVRA_VECTOR_CLONES
 void multiply_plain_32(std::uint8_t* row, const std::uint8_t* scene, const std::uint32_t* __restrict light, int count,
                        std::uint32_t opaque, std::uint32_t kept)
 {
     int done = 0;
+#if defined(KOVRA_MULTIPLY_AVX512)
+    if (runs_avx512())
+        done = multiply_avx512(row, scene, light, count, opaque, kept);
+#endif
 #if defined(KOVRA_BLEND_LANES)
-    done = blend_lanes<LaneBlend::multiply>(row, scene, light, count, opaque, kept);
+    const std::size_t from = static_cast<std::size_t>(done) * 4;
+    done += blend_lanes<LaneBlend::multiply>(row + from, scene + from, light + done, count - done, opaque, kept);
 #endif
     const std::size_t at = static_cast<std::size_t>(done) * 4;
     blend_plain_32_run<BlendFactor::zero, BlendFactor::src_color>(row + at, scene + at, light + done, count - done, opaque,

@@ -41,6 +41,28 @@ void BM_FramePixman(benchmark::State& state)
 }
 BENCHMARK(BM_FramePixman)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);
 
+// The peer of BM_FrameDarkeningLaid: pixman adding an opaque frame weighed by a solid alpha (the
+// darkening's strength) onto another, in place: the same weighing and saturating sum, one source
+// fewer to read.
+void BM_FramePixmanAddMasked(benchmark::State& state)
+{
+    const auto source_pixels = bench::LineAligned(bench::FramePixels(bench::Frame::opaque));
+    const auto dest_pixels = bench::LineAligned(bench::FramePixels(bench::Frame::opaque));
+    pixman_image_t* source = Wrap(source_pixels);
+    pixman_image_t* dest = Wrap(dest_pixels);
+    const pixman_color_t strength{0, 0, 0, 160 * 257};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&strength);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_ADD, source, mask, dest, 0, 0, 0, 0, 0, 0, bench::kFrameWidth, bench::kFrameHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(mask);
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FramePixmanAddMasked);
+
 }  // namespace
 
 namespace {

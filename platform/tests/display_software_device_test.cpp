@@ -1,4 +1,6 @@
 #include "platform/display_software_device.h"
+#include "platform/software_layer.h"
+#include "platform/software_triangle.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +261,45 @@ TEST(SoftwareDeviceScissor, WritesInsideItsRectanglesWhatTheWholeDrawingWrites)
                 ASSERT_EQ(part->argb(x, y), inside ? whole->argb(x, y) : 0xFF123456u) << x << "," << y;
             }
     }
+}
+
+// The light multiplied over a kept scene in one pass gives each pixel the device's multiplying
+// blend (zero, src_color), for rows of every length around the vector steps, apart from the scene
+// and in place, with and without an alpha channel (the frame's format has none: its pixels are
+// read as opaque and written with the unused byte clear).
+TEST(SoftwareLayer, AMultipliedRowIsTheMultiplyingBlendPixelByPixel)
+{
+    std::uint32_t noise = 77;
+    const auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return noise;
+    };
+    for (const platform::PixelFormat& format : {platform::PixelFormat::argb8888(), platform::PixelFormat::xrgb8888()})
+        for (const int count : {0, 1, 3, 4, 15, 16, 17, 31, 32, 33, 47, 64, 100})
+            for (const bool in_place : {false, true}) {
+                std::vector<std::uint32_t> scene(static_cast<std::size_t>(count) + 2), light(scene.size()), row(scene.size());
+                for (std::size_t i = 0; i < scene.size(); ++i) {
+                    scene[i] = next();
+                    light[i] = next();
+                    row[i] = next();
+                }
+                // Whole black, white and mid tones among the noise, where rounding turns.
+                for (std::size_t i = 1; i + 1 < scene.size(); i += 5)
+                    light[i] = i % 3 == 0 ? 0xFFFFFFFFu : i % 3 == 1 ? 0x00000000u : 0x80808080u;
+                std::vector<std::uint32_t> out = in_place ? scene : row;
+                const auto* from = reinterpret_cast<const std::uint8_t*>((in_place ? out : scene).data() + 1);
+                ASSERT_TRUE(platform::shading::multiply_row(reinterpret_cast<std::uint8_t*>(out.data() + 1), from, light.data() + 1,
+                                                            count, format));
+                const bool opaque = format.alpha_mask == 0;
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    const bool inside = i >= 1 && i <= static_cast<std::size_t>(count);
+                    const std::uint32_t expected =
+                        !inside ? (in_place ? scene : row)[i]
+                                : platform::blend_argb(platform::BlendFactor::zero, platform::BlendFactor::src_color, light[i],
+                                                       scene[i] | (opaque ? 0xFF000000u : 0u)) &
+                                      (opaque ? 0x00FFFFFFu : 0xFFFFFFFFu);
+                    ASSERT_EQ(out[i], expected) << (opaque ? "xrgb" : "argb") << " count " << count
+                                                << (in_place ? " in place" : "") << " pixel " << i;
+                }
+            }
 }
