@@ -488,9 +488,9 @@ bool Lighting::darkenings_changed() const
     return false;
 }
 
-std::optional<Tulo::Rect> Lighting::changed_lights_area()
+std::vector<Tulo::Rect> Lighting::changed_lights_areas()
 {
-    std::optional<Tulo::Rect> area;
+    std::vector<Tulo::Rect> areas;
     for (const auto& state : m_light_sources) {
         const auto obj = lit_obj(state);
         if (!obj)
@@ -500,11 +500,10 @@ std::optional<Tulo::Rect> Lighting::changed_lights_area()
         if (position == state.position && lighting_factor(*obj) == state.intensity)
             continue;
         const math::Point2i size = image ? cel_size(*image) : math::Point2i{0, 0};
-        area = Tulo::Bounding(area.value_or(Tulo::Rect{0, 0, 0, 0}),
-                             {state.position.x(), state.position.y(), state.size.x(), state.size.y()});
-        area = Tulo::Bounding(*area, {position.x(), position.y(), size.x(), size.y()});
+        areas.push_back(Tulo::Bounding({state.position.x(), state.position.y(), state.size.x(), state.size.y()},
+                                       {position.x(), position.y(), size.x(), size.y()}));
     }
-    return area;
+    return areas;
 }
 
 bool Lighting::torch_enabled() const
@@ -600,9 +599,12 @@ void Lighting::draw(Tulo::Graphics* g)
                 if (const auto darkening = weak.lock())
                     darkening->clear_changed(darkening_effect(darkening->intensity()));
         }
-        if (const auto area = changed_lights_area(); area && m_applied) {
-            calc_lighting_area(*area, !relay);
-        } else if (area) {
+        // Each light laid again where it changed alone: two lamps flickering at the far sides of
+        // the level relay two patches, not the frame between them.
+        if (const auto areas = changed_lights_areas(); !areas.empty() && m_applied) {
+            for (const Tulo::Rect& area : areas)
+                calc_lighting_area(area, !relay);
+        } else if (!areas.empty()) {
             calc_lighting_static();
             relay = false;
         }

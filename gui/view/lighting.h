@@ -135,9 +135,10 @@ private:
     // within the area, or clears the veil under it in software mode (clearing twice changes nothing).
     void apply_light(Tulo::Image& light, math::Point2i position, float intensity, Tulo::Rect area);
     [[nodiscard]] bool darkenings_changed() const;
-    // Where the lights that moved or changed their intensity shone and shine now (maybe empty:
-    // a light without image); nothing when none did.
-    [[nodiscard]] std::optional<Tulo::Rect> changed_lights_area();
+    // Where each light that moved or changed its intensity shone and shines now, a rectangle per
+    // light (maybe empty: a light without image); none when none did. Each is laid again whole
+    // from the level light map, so rectangles that overlap come out as one would.
+    [[nodiscard]] std::vector<Tulo::Rect> changed_lights_areas();
     [[nodiscard]] Tulo::Rect whole_image() const;
     [[nodiscard]] bool torch_enabled() const;
     // The object, when it is alive, switched on, and shows an existing presentation.

@@ -372,6 +372,40 @@ TEST_F(LightingTest, ABreathingLightAndAMovingTorchLeaveWhatAWholeRebuildWould)
     }
 }
 
+TEST_F(LightingTest, TwoLampsThatBreatheAtOnceLeaveWhatAWholeRebuildWould)
+{
+    // Each lamp that changed is laid again over its own patch: two lamps apart, then a third
+    // whose patch overlaps the first's; every pixel must be the one a lighting built afresh shows.
+    for (const math::Point2f fire : {math::Point2f{5.0f, 3.0f}, math::Point2f{2.0f, 2.0f}}) {
+        const std::string name = "lamp at " + std::to_string(fire.x());
+        auto& second = level.presentation(("p_" + name).c_str());
+        second.light_source = std::make_shared<logic::presentation_data::LightSource>(*level.presentation("p_lamp").light_source);
+        second.light_source->fire_point = fire;
+        auto data = std::make_shared<logic::StaticObjData>();
+        data->name = BasicStrDup<char>(name);
+        data->states.push_back({BasicStrDup<char>("p_" + name), {}});
+        level.register_data(data);
+        auto obj = std::make_shared<logic::StaticObj>();
+        obj->set_name(data->name);
+        level.game.add_obj(obj);
+        obj->lit = true;
+        lamp_obj->lit = true;
+        Lighting lighting(host);
+        lighting.load_level_lighting("level.png");
+        lighting.on_init_game_objs();
+        ASSERT_GE(lighting.light_source_count(), 2u);
+        for (const float factor : {1.0f, 1.5f, 0.5f, 2.0f, 0.25f}) {
+            SCOPED_TRACE(::testing::Message() << name << " factor " << factor);
+            host.frame.lighting_factor = factor;
+            const auto kept = all_pixels(frame(lighting));
+            Lighting afresh(host);
+            afresh.load_level_lighting("level.png");
+            afresh.on_init_game_objs();
+            EXPECT_EQ(kept, all_pixels(frame(afresh)));
+        }
+    }
+}
+
 TEST_F(LightingTest, ATorchOverADarkeningThatChangesLeavesWhatAWholeRebuildWould)
 {
     // The torch is laid into the lighting image and the rain's darkening rebuilds it under the
