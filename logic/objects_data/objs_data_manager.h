@@ -6,10 +6,10 @@
 
 #include "base/text/str_dup.h"
 #include "base/base_fwd.h"
+#include "logic/objects_data/pooled_name_table.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     // Keyed by pooled name, in the names' alphabetical order: the same in every run, so that
     // what a seeded draw picks from a table does not depend on the pool.
     template <class Record>
-    using Table = std::map<BasicStrDup<char>, std::shared_ptr<Record>, StrDupTextLess>;
+    using Table = PooledNameTable<Record>;
     struct Data {
         Table<ObjData> objs;
         Table<PresentationData> presentations;
