@@ -56,6 +56,12 @@ public:
     [[nodiscard]] bool shadow_exists(BasicStrDup<char> id) const;
     [[nodiscard]] std::shared_ptr<ShadowData> shadow_data(BasicStrDup<char> id) const;
     [[nodiscard]] std::shared_ptr<LightSourcePresentationData> light_source_presentation_data(BasicStrDup<char> id) const;
+    // The same records without a pointer copy, for look-ups made per object in every frame; null
+    // for a name that is not registered. Valid while the record stays registered.
+    [[nodiscard]] const ObjData* find_obj_data(BasicStrDup<char> name) const;
+    [[nodiscard]] const PresentationData* find_presentation_data(BasicStrDup<char> id) const;
+    [[nodiscard]] const ShadowData* find_shadow_data(BasicStrDup<char> id) const;
+    [[nodiscard]] const LightSourcePresentationData* find_light_source_presentation_data(BasicStrDup<char> id) const;
     // The ids of the shadows in table order.
     [[nodiscard]] std::vector<std::string> shadow_names() const;
     // The title key of a registered presentation; empty for one that is not.
