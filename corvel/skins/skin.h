@@ -20,7 +20,10 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace kovra::corvel {
 
@@ -156,6 +159,11 @@ private:
     // answer with the text itself.
     [[nodiscard]] std::string look_or_file_text(const std::string& path, const std::string& name,
                                                 const char* empty_as);
+    // Whether there is a text at the path, copied into out when out is given. Each path is read
+    // from the texts once until a text is changed: widgets ask for theirs in every drawn frame.
+    bool find_text(const std::string& path, std::u16string* out) const;
+    [[nodiscard]] std::optional<std::u16string> read_text(const std::string& path) const;
+    void change_text(const std::string& path, const std::u16string& value);
 
     bool m_common = false;
     std::string m_skin_file;
@@ -164,6 +172,8 @@ private:
     std::map<std::string, std::u16string> m_values;
     xml::XmlNodeReader m_texts;
     bool m_texts_changed = false;
+    mutable std::mutex m_found_texts_lock;
+    mutable std::unordered_map<std::string, std::optional<std::u16string>> m_found_texts;
     std::string m_language;
     Tulo::ResourceManager* m_resources = nullptr;
     std::map<std::string, std::shared_ptr<Tulo::Image>> m_image_cache;

@@ -25,18 +25,36 @@ bool has_attribute_part(const std::string& path) { return path.find("/@") != std
 
 }  // namespace
 
+bool Skin::find_text(const std::string& path, std::u16string* out) const
+{
+    const std::lock_guard<std::mutex> guard(m_found_texts_lock);
+    auto found = m_found_texts.find(path);
+    if (found == m_found_texts.end())
+        found = m_found_texts.emplace(path, read_text(path)).first;
+    if (found->second && out)
+        *out = *found->second;
+    return found->second.has_value();
+}
+
+std::optional<std::u16string> Skin::read_text(const std::string& path) const
+{
+    std::optional<std::u16string> text;
+    if (!has_attribute_part(path)) {
+        if (const xml::NodePtr node = xml::find_node(m_texts, path))
+            text = node->value();
+    } else {
+        std::u16string value;
+        if (xml::get_value(m_texts, element_part(path), attribute_part(path), value))
+            text = std::move(value);
+    }
+    return text;
+}
+
 std::u16string Skin::text(const std::string& path) const
 {
-    if (!m_common) {
-        if (!has_attribute_part(path)) {
-            if (const xml::NodePtr node = xml::find_node(m_texts, path))
-                return node->value();
-        } else {
-            std::u16string value;
-            if (xml::get_value(m_texts, element_part(path), attribute_part(path), value))
-                return value;
-        }
-    }
+    std::u16string found;
+    if (!m_common && find_text(path, &found))
+        return found;
     return widen(path);
 }
 
@@ -52,12 +70,7 @@ std::u16string Skin::text_with_params(const std::string& path,
 
 bool Skin::exists(const std::string& path) const
 {
-    if (m_common)
-        return false;
-    if (!has_attribute_part(path))
-        return xml::find_node(m_texts, path) != nullptr;
-    std::u16string value;
-    return xml::get_value(m_texts, element_part(path), attribute_part(path), value);
+    return !m_common && find_text(path, nullptr);
 }
 
 bool Skin::element_exists(const std::string& path) const { return exists(path); }
@@ -67,6 +80,13 @@ void Skin::set_value(const std::string& path, const std::u16string& value)
     if (path.empty() || m_common)
         return;
     m_texts_changed = true;
+    change_text(path, value);
+    const std::lock_guard<std::mutex> guard(m_found_texts_lock);
+    m_found_texts.clear();  // emptied after the change, whose own look-ups it may have kept
+}
+
+void Skin::change_text(const std::string& path, const std::u16string& value)
+{
     const std::string element = element_part(path);
     const std::string attribute = attribute_part(path);
     if (has_attribute_part(path)) {

@@ -47,10 +47,11 @@ std::u16string widen(const std::string& text) { return {text.begin(), text.end()
 
 logic::Game* game_of(DesktopContext* desktop) { return desktop ? desktop->game() : nullptr; }
 
-std::shared_ptr<logic::PresentationData> presentation_data_of(logic::Game* game, BasicStrDup<char> name)
+// Asked for every object in every frame: no pointer copied.
+const logic::PresentationData* presentation_data_of(logic::Game* game, BasicStrDup<char> name)
 {
-    const auto& manager = game ? game->objs_data_manager() : nullptr;
-    return manager ? manager->presentation_data(name) : nullptr;
+    const logic::ObjsDataManager* manager = game ? game->objs_data_manager().get() : nullptr;
+    return manager ? manager->find_presentation_data(name) : nullptr;
 }
 
 // A uniform number of cycles in [min, max]; a pair the wrong way round is reported and turned.
@@ -134,7 +135,7 @@ const logic::PresentationData* ObjRenderer::light_data(logic::MaterialObj& obj)
         report_expectation("presentation_data && presentation_data->light_source");
         return nullptr;
     }
-    return data.get();
+    return data;
 }
 
 void ObjRenderer::update(float dt)
@@ -145,17 +146,18 @@ void ObjRenderer::update(float dt)
     if (!obj)
         return;
     logic::Game* game = game_of(m_desktop);
-    const auto data = presentation_data_of(game, obj->presentation_curr_name());
-    if (!data && !m_data_reported && obj->game() && !obj->presentation_curr_name().empty()) {
+    const BasicStrDup<char> name = obj->presentation_curr_name();
+    const logic::PresentationData* data = presentation_data_of(game, name);
+    if (!data && !m_data_reported && obj->game() && !name.empty()) {
         // Without data there is no light and no shadow to work on; said once per renderer. An
         // object gone from the level (a taken item whose effect still plays) has none to find, nor
         // one that shows nothing (an animated object while its animation plays).
         m_data_reported = true;
         report_expectation("presentation_data");
     }
-    std::shared_ptr<logic::LightSourcePresentationData> light;
+    const logic::LightSourcePresentationData* light = nullptr;
     if (data && data->light_source && game && game->objs_data_manager())
-        light = game->objs_data_manager()->light_source_presentation_data(data->light_source->presentation_id);
+        light = game->objs_data_manager()->find_light_source_presentation_data(data->light_source->presentation_id);
 
     m_drawer.update(dt);
 
@@ -164,8 +166,8 @@ void ObjRenderer::update(float dt)
         game->post_action(logic::GameAction::with<logic::GameActionId::obj_pointer>(
             std::make_shared<logic::GameActionData_Value<std::weak_ptr<logic::MaterialObj>>>(m_obj)));
 
-    select_light_animation(*obj, light.get());
-    advance_light_animator(*obj, data.get(), light.get(), dt);
+    select_light_animation(*obj, light);
+    advance_light_animator(*obj, data, light, dt);
 
     if (!obj->lit)
         m_lighting_factor = 0.0f;
@@ -374,8 +376,8 @@ void ObjRenderer::draw_under(Tulo::Graphics* g)
     logic::Game* game = game_of(m_desktop);
     if (!obj || !game || !g || obj->position.flag() == 0 || obj->presentation_curr_name().empty())
         return;
-    const auto& manager = game->objs_data_manager();
-    const auto shadow = manager ? manager->shadow_data(obj->shadow_name) : nullptr;
+    const logic::ObjsDataManager* manager = game->objs_data_manager().get();
+    const logic::ShadowData* shadow = manager ? manager->find_shadow_data(obj->shadow_name) : nullptr;
     if (!shadow)
         return;
     const Point2<float> at = absolute_position(*game, obj->position);

@@ -134,9 +134,16 @@ std::shared_ptr<ObjData> MaterialObj::obj_data() const
     return game()->objs_data_manager()->obj_data(name);
 }
 
+const ObjData* MaterialObj::find_obj_data() const
+{
+    if (!game() || !game()->objs_data_manager())
+        return nullptr;
+    return game()->objs_data_manager()->find_obj_data(name);
+}
+
 BasicStrDup<char> MaterialObj::state_presentation_name() const
 {
-    const std::shared_ptr<ObjData> data = obj_data();
+    const ObjData* data = find_obj_data();
     if (!data || m_state_index >= data->states.size())
         return {};
     return data->states[m_state_index].presentation_name;

@@ -121,6 +121,8 @@ protected:
 private:
     struct Impl;
 
+    // obj_data() without the pointer copy, for what is asked in every frame.
+    [[nodiscard]] const ObjData* find_obj_data() const;
     void on_animation_played(GameAction& action);
     void on_obj_taken(GameAction& action);
 

@@ -61,6 +61,26 @@ std::shared_ptr<LightSourcePresentationData> ObjsDataManager::light_source_prese
     return find_in(m_data->light_source_presentations, id);
 }
 
+const ObjData* ObjsDataManager::find_obj_data(BasicStrDup<char> name) const
+{
+    return m_data->objs.record(name);
+}
+
+const PresentationData* ObjsDataManager::find_presentation_data(BasicStrDup<char> id) const
+{
+    return m_data->presentations.record(id);
+}
+
+const ShadowData* ObjsDataManager::find_shadow_data(BasicStrDup<char> id) const
+{
+    return m_data->shadows.record(id);
+}
+
+const LightSourcePresentationData* ObjsDataManager::find_light_source_presentation_data(BasicStrDup<char> id) const
+{
+    return m_data->light_source_presentations.record(id);
+}
+
 std::vector<std::string> ObjsDataManager::shadow_names() const
 {
     std::vector<std::string> names;

@@ -6,10 +6,10 @@
 
 #include "base/text/str_dup.h"
 #include "base/base_fwd.h"
+#include "logic/objects_data/pooled_name_table.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ public:
     // Keyed by pooled name, in the names' alphabetical order: the same in every run, so that
     // what a seeded draw picks from a table does not depend on the pool.
     template <class Record>
-    using Table = std::map<BasicStrDup<char>, std::shared_ptr<Record>, StrDupTextLess>;
+    using Table = PooledNameTable<Record>;
     struct Data {
         Table<ObjData> objs;
         Table<PresentationData> presentations;
@@ -56,6 +56,12 @@ public:
     [[nodiscard]] bool shadow_exists(BasicStrDup<char> id) const;
     [[nodiscard]] std::shared_ptr<ShadowData> shadow_data(BasicStrDup<char> id) const;
     [[nodiscard]] std::shared_ptr<LightSourcePresentationData> light_source_presentation_data(BasicStrDup<char> id) const;
+    // The same records without a pointer copy, for look-ups made per object in every frame; null
+    // for a name that is not registered. Valid while the record stays registered.
+    [[nodiscard]] const ObjData* find_obj_data(BasicStrDup<char> name) const;
+    [[nodiscard]] const PresentationData* find_presentation_data(BasicStrDup<char> id) const;
+    [[nodiscard]] const ShadowData* find_shadow_data(BasicStrDup<char> id) const;
+    [[nodiscard]] const LightSourcePresentationData* find_light_source_presentation_data(BasicStrDup<char> id) const;
     // The ids of the shadows in table order.
     [[nodiscard]] std::vector<std::string> shadow_names() const;
     // The title key of a registered presentation; empty for one that is not.

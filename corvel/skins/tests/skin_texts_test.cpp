@@ -69,6 +69,42 @@ TEST(SkinTexts, SetValueAddsAndChangesTexts)
     skin.set_value("", u"ignored");
 }
 
+TEST(SkinTexts, TextsReadBeforeAChangeFollowIt)
+{
+    SkinFixture fixture;
+    Skin& skin = fixture.make_skin("", kTexts);
+    const struct {
+        const char* path;
+        const char16_t* before;  // null: no text yet
+        const char16_t* after;
+    } cases[] = {
+        {"menu/window_name", u"Demo", u"Игра"},
+        {"menu/x/@title", u"Hello", u"Привет"},
+        {"menu/added", nullptr, u"new element"},
+        {"menu/x/@added", nullptr, u"new attribute"},
+    };
+    // Every text read (and found missing) first, as a widget does in each frame before the change.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string path = c.path;
+        EXPECT_EQ(skin.text(path), c.before ? c.before : std::u16string(path.begin(), path.end()));
+        EXPECT_EQ(skin.exists(c.path), c.before != nullptr);
+    }
+    for (const auto& c : cases)
+        skin.set_value(c.path, c.after);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(skin.text(c.path), c.after);
+        EXPECT_TRUE(skin.exists(c.path));
+    }
+
+    // Another language is another skin, made over its own text file ("Лес" in Windows-1251).
+    fixture.make_skin("", "<menu><window_name>\xCB\xE5\xF1</window_name></menu>");
+    EXPECT_EQ(Skin::instance()->text("menu/window_name"), u"Лес");
+    EXPECT_EQ(Skin::instance()->text("menu/x/@title"), u"menu/x/@title");
+    EXPECT_FALSE(Skin::instance()->exists("menu/added"));
+}
+
 TEST(SkinTexts, EightBitTextFilesAreWindows1251)
 {
     SkinFixture fixture;
