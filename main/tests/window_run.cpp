@@ -1,6 +1,7 @@
 // The game in a real SDL window on a virtual X server of the test's own, as a player starts it:
 // full screen (the default) on a desktop larger than the game, with and without a window
-// manager; a key and a click each act once. The picture must fill the desktop as far as it fits (bars above and below) and the
+// manager; a key and a click each act once; a window drawn in software looks as one drawn by
+// SDL's default renderer. The picture must fill the desktop as far as it fits (bars above and below) and the
 // pointer must land where the picture shows: the new player is named by a click on the box's
 // OK, the game is closed by its Exit button and the close question's Yes, and the next start
 // plays a level for that player. Input goes through the X server as from a mouse and a keyboard,
@@ -19,10 +20,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -138,10 +143,10 @@ protected:
     // A run on the server, as a player starts the program. No leak check in a window: SDL2's
     // D-Bus connection and the X11 libraries it unloads leave memory behind that no suppression
     // can name.
-    [[nodiscard]] std::future<ProgramRun> start(const std::string& arguments)
+    [[nodiscard]] std::future<ProgramRun> start(const std::string& arguments, const std::string& environment = "")
     {
-        const std::string window = "DISPLAY=" + screen.name() +
-                                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+        const std::string window = "DISPLAY=" + screen.name() + " SDL_VIDEODRIVER=x11 " + environment +
+                                   " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
         return std::async(std::launch::async, [this, arguments, window] { return game.run(arguments, window); });
     }
     void click(ScreenPoint in_game)
@@ -320,8 +325,89 @@ TEST_P(WindowRun, TheLessonsGreyCopyHoldsTheWholeScene)
     EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Xvfb, WindowRun, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& info) {
+// The game in a window drawn by SDL in software (straight into the window's own surface) shows
+// on the screen exactly what the renderer SDL picks by default shows: a first start's new player
+// box over the main menu, in two runs one after the other. What moves by itself (the name
+// field's caret) is read several times in each run and left out of the comparison.
+// Without a window manager, which places and frames each start's window as it likes.
+class SoftwareWindowRun : public WindowRun {};
+
+TEST_P(SoftwareWindowRun, AWindowDrawnInSoftwareShowsWhatTheDefaultRendererShows)
+{
+    fs::create_directories(game.user_folder() / "config");
+    std::ofstream(game.user_folder() / "config" / "config_user.cfg.xml") << R"(<root><screen full_screen="0"/></root>)";
+    constexpr int kShots = 5;
+    struct Drawn {
+        const char* renderer;
+        const char* environment;
+        std::future<ProgramRun>& run;
+        std::vector<std::vector<std::uint32_t>> shots;
+    };
+    Drawn runs[] = {{"SDL's default", "", first, {}},
+                    {"SDL's software", "SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0", second, {}}};
+    for (Drawn& drawn : runs) {
+        SCOPED_TRACE(drawn.renderer);
+        std::future<ProgramRun>& run = drawn.run;
+        fs::remove(game.log_path());  // the box is awaited in this run's log
+        run = start("", drawn.environment);
+        ASSERT_NO_FATAL_FAILURE(wait_for_box(run, "NewPlayerScreen"));
+        for (int shot = 0; shot < kShots; ++shot) {
+            drawn.shots.push_back(screen.screen());
+            std::this_thread::sleep_for(300ms);
+        }
+        // The close question's Yes lies elsewhere in a window: Enter answers it.
+        screen.key("F4", true);
+        ASSERT_NO_FATAL_FAILURE(wait_for_box(run, "ConfirmCloseGameScreen"));
+        screen.key("Return");
+        ProgramRun ended;
+        ASSERT_NO_FATAL_FAILURE(expect_the_end(run, ended));
+        EXPECT_EQ(ended.exit_code, 0) << ended.output;
+        EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
+    }
+    // Where the window stands in each run: the box around all that is not the desktop's black.
+    struct Box {
+        int left = kDesktopWidth, top = kDesktopHeight, right = 0, bottom = 0;
+    };
+    Box boxes[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::vector<std::uint32_t>& shot = runs[run].shots.front();
+        ASSERT_EQ(shot.size(), static_cast<std::size_t>(kDesktopWidth) * kDesktopHeight);
+        Box& box = boxes[run];
+        for (int y = 0; y < kDesktopHeight; ++y)
+            for (int x = 0; x < kDesktopWidth; ++x)
+                if (shot[static_cast<std::size_t>(y) * kDesktopWidth + x] != 0xFF000000u)
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+    const int width = boxes[0].right - boxes[0].left, height = boxes[0].bottom - boxes[0].top;
+    // The window with the menu and the box is on the screen, as large in both runs.
+    ASSERT_GE(width, 640);
+    ASSERT_GE(height, 480);
+    ASSERT_EQ(boxes[1].right - boxes[1].left, width);
+    ASSERT_EQ(boxes[1].bottom - boxes[1].top, height);
+    const auto pixel = [&](int run, int shot, int x, int y) {
+        return runs[run].shots[static_cast<std::size_t>(shot)]
+                   [static_cast<std::size_t>(boxes[run].top + y) * kDesktopWidth + boxes[run].left + x];
+    };
+    std::size_t differing = 0;
+    std::ostringstream first_difference;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool moves = false;
+            for (int run = 0; run < 2; ++run)
+                for (int shot = 1; shot < kShots; ++shot)
+                    moves = moves || pixel(run, shot, x, y) != pixel(run, 0, x, y);
+            if (!moves && pixel(1, 0, x, y) != pixel(0, 0, x, y) && differing++ == 0)
+                first_difference << "first at " << x << "," << y << " in the window: software " << std::hex << pixel(1, 0, x, y)
+                                 << ", default " << pixel(0, 0, x, y);
+        }
+    EXPECT_EQ(differing, 0u) << first_difference.str();
+}
+
+std::string manager_name(const ::testing::TestParamInfo<bool>& info)
+{
     return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
-});
+}
+INSTANTIATE_TEST_SUITE_P(Xvfb, WindowRun, ::testing::Values(false, true), manager_name);
+INSTANTIATE_TEST_SUITE_P(Xvfb, SoftwareWindowRun, ::testing::Values(false), manager_name);
 
 }  // namespace

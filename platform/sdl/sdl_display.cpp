@@ -10,6 +10,8 @@
 
 namespace platform {
 
+SdlDisplay::SdlDisplay(WindowSystem& windows) : DisplayDevice(windows) {}
+
 SdlDisplay::~SdlDisplay()
 {
     release();
@@ -19,36 +21,65 @@ void SdlDisplay::release()
 {
     forget_full_screen_picture(m_picture_window);
     m_picture_window = no_window;
+    release_renderer();
+    m_sdl_window = nullptr;
+    m_software_renderer = false;
+    m_renderer_lent = false;
+    m_surface_area = {};
+}
+
+void SdlDisplay::release_renderer()
+{
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_texture = nullptr;
     m_renderer = nullptr;
-    m_sdl_window = nullptr;
     m_texture_width = m_texture_height = 0;
     m_texture_area = {};
 }
 
-SDL_Renderer* SdlDisplay::renderer()
+SDL_Window* SdlDisplay::attach()
 {
     SDL_Window* sdl_window = window() == no_window ? nullptr : SDL_GetWindowFromID(window());
-    if (sdl_window != m_sdl_window)
+    if (sdl_window != m_sdl_window) {
         release();
-    if (!sdl_window)
-        return nullptr;
-    if (!m_renderer) {
         m_sdl_window = sdl_window;
-        m_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
+        // Which renderer SDL draws the window with is known only by making it: the hint naming
+        // the software one is not all, as SDL falls back on it where no other can be made (no
+        // 3D driver). Made here once, and given up for the window's surface where that suffices.
+        if (sdl_window) {
+            make_renderer();
+            SDL_RendererInfo info{};
+            m_software_renderer = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
+                                  std::strcmp(info.name, "software") == 0;
+        }
+    }
+    return sdl_window;
+}
+
+SDL_Renderer* SdlDisplay::make_renderer()
+{
+    if (!m_renderer) {
+        m_renderer = SDL_CreateRenderer(m_sdl_window, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!m_renderer)
-            m_renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
+            m_renderer = SDL_CreateRenderer(m_sdl_window, -1, SDL_RENDERER_SOFTWARE);
         if (!m_renderer)
             output_debug_string(std::string("SDL_CreateRenderer: ") + SDL_GetError() + "\n");
-        SDL_RendererInfo info{};
-        m_software_renderer = m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name &&
-                              std::strcmp(info.name, "software") == 0;
+        // The software renderer draws onto the window's surface: what a direct present left
+        // there is no longer known.
+        m_surface_area = {};
     }
     return m_renderer;
+}
+
+SDL_Renderer* SdlDisplay::renderer()
+{
+    if (!attach())
+        return nullptr;
+    m_renderer_lent = true;
+    return make_renderer();
 }
 
 HResult SdlDisplay::monitor_frequency(int& hz) const
@@ -86,8 +117,7 @@ bool SdlDisplay::accepts_mode(int, int, int) const
 
 void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> changed)
 {
-    SDL_Renderer* target = renderer();
-    if (!target)
+    if (!attach())
         return;
     const bool full_screen = cooperative_level() != CooperativeLevel::normal;
     m_full_screen.show(m_sdl_window, full_screen);  // the window's mode is set only when it changes
@@ -99,8 +129,86 @@ void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> chang
     const SurfaceRect on_desktop = intersect(area, primary.rect());
     if (is_empty(on_desktop)) {
         m_texture_area = {};
+        m_surface_area = {};
         return;
     }
+    // The software renderer would only copy the frame once more on its way to the window's
+    // surface; scaled (full screen, a window the frame does not fill) it filters as before.
+    if (m_software_renderer && !full_screen && !m_renderer_lent &&
+        show_on_window_surface(primary, changed, area, on_desktop))
+        return;
+    show_through_renderer(primary, changed, area, on_desktop, full_screen);
+}
+
+bool SdlDisplay::show_on_window_surface(const Surface& primary, std::span<const SurfaceRect> changed,
+                                        const SurfaceRect& area, const SurfaceRect& on_desktop)
+{
+    if (m_renderer) {
+        int output_width = 0, output_height = 0;
+        if (SDL_GetRendererOutputSize(m_renderer, &output_width, &output_height) != 0 || output_width != area.width() ||
+            output_height != area.height())
+            return false;
+        release_renderer();  // SDL forbids drawing on the surface of a window that has a renderer
+    }
+    // SDL makes the surface anew when the window's size changes (and may at other times): one
+    // not tagged by the last present holds nothing of the frame.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl_window);
+    if (!surface || surface->w != area.width() || surface->h != area.height() ||
+        SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        m_surface_area = {};
+        return false;
+    }
+    const bool whole = surface->userdata != this || !(m_surface_area == area);
+    m_updates.clear();
+    if (whole) {
+        m_updates.push_back(on_desktop);
+    } else {
+        for (const SurfaceRect& part : changed)
+            if (const SurfaceRect inside = intersect(part, on_desktop); !is_empty(inside))
+                m_updates.push_back(inside);
+    }
+    surface->userdata = this;
+    m_surface_area = {};  // until the surface holds the frame again
+    if (m_updates.empty()) {
+        m_surface_area = area;
+        return true;  // nothing changed: the window still shows the frame
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return true;
+    // The primary's rows as the renderer's texture took them (opaque, the layout of the X
+    // server's 24-bit surface); any other layout is converted by SDL as the renderer did.
+    const bool same_layout = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    bool written = true;
+    for (const SurfaceRect& update : m_updates) {
+        auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(update.top - area.top) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(update.left - area.left) * surface->format->BytesPerPixel;
+        if (same_layout) {
+            primary.read_argb(update, at, surface->pitch);
+            continue;
+        }
+        primary.read_argb(update, m_converted);
+        written = written && SDL_ConvertPixels(update.width(), update.height(), SDL_PIXELFORMAT_RGB888, m_converted.data(),
+                                               update.width() * 4, surface->format->format, at, surface->pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!written)
+        return true;
+    // Only what was written goes to the screen (when whole, all of the window a player can see).
+    m_rects.clear();
+    for (const SurfaceRect& update : m_updates)
+        m_rects.push_back(SDL_Rect{update.left - area.left, update.top - area.top, update.width(), update.height()});
+    if (SDL_UpdateWindowSurfaceRects(m_sdl_window, m_rects.data(), static_cast<int>(m_rects.size())) == 0)
+        m_surface_area = area;
+    return true;
+}
+
+void SdlDisplay::show_through_renderer(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
+                                       const SurfaceRect& on_desktop, bool full_screen)
+{
+    SDL_Renderer* target = make_renderer();
+    if (!target)
+        return;
     if (!m_texture || m_texture_width != area.width() || m_texture_height != area.height()) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
@@ -169,6 +277,7 @@ void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> chang
     if (full_screen)
         note_picture(area, shown, output_width, output_height);
 }
+
 
 void SdlDisplay::note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height)
 {

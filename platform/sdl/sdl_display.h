@@ -1,14 +1,18 @@
 #pragma once
 // The display on a real SDL2 window: what changes on the primary is converted straight into a
 // locked streaming texture (no frame in between) and presented through the window's SDL renderer (the one a 3D device draws with).
+// Where SDL draws the window in software and the frame fits it one to one, the changes go
+// straight into the window's own surface instead, and only they are sent to the screen.
 // A full-screen mode becomes the desktop's full-screen mode with the frame scaled to fit
 // (sdl_full_screen.h).
 
 #include "platform/display_device.h"
 #include "platform/sdl/sdl_full_screen.h"
 
+#include <cstdint>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -17,7 +21,7 @@ namespace platform {
 
 class SdlDisplay final : public DisplayDevice {
 public:
-    explicit SdlDisplay(WindowSystem& windows) : DisplayDevice(windows) {}
+    explicit SdlDisplay(WindowSystem& windows);
     ~SdlDisplay() override;
 
     HResult monitor_frequency(int& hz) const override;
@@ -30,7 +34,8 @@ public:
     // Presents are paced by the renderer's vertical sync.
     HResult wait_for_vertical_blank() override { return dd_ok; }
 
-    // The renderer of the display's window (created on first use); null without a window.
+    // The renderer of the display's window (created on first use); null without a window. Once
+    // asked for, presents go through it (SDL lets a window have a renderer or its surface).
     [[nodiscard]] SDL_Renderer* renderer();
 
 protected:
@@ -40,6 +45,16 @@ protected:
 
 private:
     void release();
+    void release_renderer();
+    // The SDL window of the display's window; what belonged to another is released first.
+    SDL_Window* attach();
+    SDL_Renderer* make_renderer();
+    // Writes the changes straight into the window's surface; false when the frame does not fit
+    // the window one to one (the renderer scales it).
+    bool show_on_window_surface(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
+                                const SurfaceRect& on_desktop);
+    void show_through_renderer(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
+                               const SurfaceRect& on_desktop, bool full_screen);
     // Where the full-screen picture went, for the pointer.
     void note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height);
 
@@ -52,9 +67,13 @@ private:
     int m_output_width = 0;      // the renderer's output at the last present
     int m_output_height = 0;
     // The software renderer draws into the window's own surface, which keeps what was copied
-    // there: a present copies only the changed parts onto it.
+    // there: a present copies only the changed parts onto it, or writes them there itself.
     bool m_software_renderer = false;
+    bool m_renderer_lent = false;  // renderer() handed it out: it stays
+    SurfaceRect m_surface_area;    // the primary's rectangle the window surface holds; empty: stale
     std::vector<SurfaceRect> m_updates;  // kept from one present to the next
+    std::vector<SDL_Rect> m_rects;         // the same on the window, for SDL
+    std::vector<std::uint32_t> m_converted;  // a change on its way to a window surface of another layout
     FullScreenSwitch m_full_screen;
     WindowHandle m_picture_window = no_window;  // the window whose full-screen picture is noted
 };

@@ -1,13 +1,15 @@
-// The SDL display in a real window on a virtual X server of the test's own, through SDL's software
-// renderer, which copies only the changed rectangles of a present onto the window: after every
-// present the window, read back from the X server, shows exactly the primary under it (the part of
-// the window on the desktop, where it stands partly off it). Skipped only where Xvfb cannot start.
+// The SDL display in a real window on a virtual X server of the test's own, drawn by SDL in
+// software: a present writes only the changed rectangles into the window's surface and sends only
+// them to the X server. After every present the window, read back from the X server, shows exactly
+// the primary under it (the part of the window on the desktop, where it stands partly off it),
+// also after the window moved or changed size. Skipped only where Xvfb cannot start.
 
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/virtual_display.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,18 +127,67 @@ void check_presents(const platform::testing::VirtualDisplay& screen, const Place
         {"many small rectangles", {{0, 40, 8, 48}, {40, 40, 48, 48}, {80, 40, 88, 48}, {120, 40, 128, 48}, {160, 40, 168, 48}}},
     };
     std::uint32_t colour = 0x20A0E0;
-    for (const auto& present : presents) {
-        SCOPED_TRACE(present.what);
+    const auto present_filled = [&](const SurfaceRect& client_now, const std::vector<SurfaceRect>& rects) {
         colour = (colour * 2654435761u + 0x123457u) & 0xFFFFFFu;
         primary->hold_changes();
-        for (const SurfaceRect& r : present.rects) {
+        for (const SurfaceRect& r : rects) {
             const SurfaceRect on_screen = platform::intersect(
-                {client.left + r.left, client.top + r.top, client.left + r.right, client.top + r.bottom}, primary->rect());
-            if (!platform::is_empty(on_screen))
+                {client_now.left + r.left, client_now.top + r.top, client_now.left + r.right, client_now.top + r.bottom},
+                primary->rect());
+            if (!platform::is_empty(on_screen)) {
                 ASSERT_EQ(primary->fill(&on_screen, primary->format().from_argb(0xFF000000u | colour)), platform::dd_ok);
+            }
         }
         primary->release_changes();
+    };
+    for (const auto& present : presents) {
+        SCOPED_TRACE(present.what);
+        present_filled(client, present.rects);
         EXPECT_EQ(window_against_primary(screen, *primary, seen), "");
+    }
+
+    // The window moves or changes size (in steps, with no present between them), then one small
+    // rectangle changes: the window shows all of the primary under its new place, which the
+    // window's new surface or the old picture moved along does not hold.
+    SDL_Window* sdl_window = SDL_GetWindowFromID(window);
+    ASSERT_NE(sdl_window, nullptr);
+    const struct {
+        const char* what;
+        int dx, dy;
+        std::vector<std::pair<int, int>> sizes;
+    } changes[] = {
+        {"moved up and left", -17, -11, {}},
+        {"made larger", 0, 0, {{kWindowWidth + 40, kWindowHeight + 24}}},
+        {"made smaller, then as large as it was again", 0, 0, {{kWindowWidth, kWindowHeight}, {kWindowWidth + 40, kWindowHeight + 24}}},
+    };
+    // SDL learns of a move or a new size from the X server a moment later.
+    const auto settle = [&](const SurfaceRect& want) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (platform::WindowEvent event;
+             windows.client_rect_on_screen(window) != want && std::chrono::steady_clock::now() < give_up;) {
+            while (windows.next_event(event)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        SurfaceRect want = windows.client_rect_on_screen(window);
+        if (change.dx != 0 || change.dy != 0) {
+            const platform::ScreenRect outer = windows.window_rect(window);
+            windows.move_window(window, outer.left + change.dx, outer.top + change.dy);
+            want = {want.left + change.dx, want.top + change.dy, want.right + change.dx, want.bottom + change.dy};
+            settle(want);
+        }
+        for (const auto& [width, height] : change.sizes) {
+            SDL_SetWindowSize(sdl_window, width, height);
+            want = {want.left, want.top, want.left + width, want.top + height};
+            settle(want);
+        }
+        const SurfaceRect now = windows.client_rect_on_screen(window);
+        ASSERT_EQ(now, want);
+        present_filled(now, {{4, 4, 12, 10}});
+        EXPECT_EQ(window_against_primary(screen, *primary, platform::intersect(now, primary->rect())), "");
     }
     primary.reset();
     windows.destroy_window(window);
