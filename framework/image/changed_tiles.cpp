@@ -58,6 +58,23 @@ void ChangedTiles::Mark(const Rect& rect)
         }
 }
 
+void ChangedTiles::Unmark(const Rect& rect)
+{
+    const Rect inside = Intersect(rect, {0, 0, mWidth, mHeight});
+    if (mMarked == 0 || inside.width <= 0 || inside.height <= 0)
+        return;
+    const int x1 = inside.x + inside.width, y1 = inside.y + inside.height;
+    // The first tile starting inside, to the last ending inside (or at the frame's edge).
+    const int c0 = (inside.x + kTile - 1) / kTile, r0 = (inside.y + kTile - 1) / kTile;
+    const int c1 = x1 == mWidth ? mCols : x1 / kTile, r1 = y1 == mHeight ? mRows : y1 / kTile;
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            unsigned char& tile = mTiles[static_cast<std::size_t>(r * mCols + c)];
+            mMarked -= tile != 0;
+            tile = 0;
+        }
+}
+
 bool ChangedTiles::Meets(const Rect& rect) const
 {
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;

@@ -18,6 +18,9 @@ public:
     void Mark(const ChangedTiles& other);
     // Marks every tile that meets the rectangle (clipped to the frame).
     void Mark(const Rect& rect);
+    // Unmarks every tile that lies wholly inside the rectangle (a tile the frame's edge cuts short
+    // as far as it reaches).
+    void Unmark(const Rect& rect);
     [[nodiscard]] bool Meets(const Rect& rect) const;
     // Whether every tile the rectangle meets is marked.
     [[nodiscard]] bool Covers(const Rect& rect) const;

@@ -306,6 +306,33 @@ bool RecordedFrame::PaintsFrameOpaquely(const Op& op) const
     }
 }
 
+Rect RecordedFrame::OpaquePixels(const Op& op) const
+{
+    if (op.mode != DrawMode::normal || op.color[3] < 255)
+        return {};
+    if (op.kind == Kind::fillRect)
+        return Intersect(op.a, WholeFrame(*this));
+    if (op.kind != Kind::blit)
+        return {};
+    auto* picture = dynamic_cast<MemoryImage*>(op.source);
+    if (picture == nullptr || op.a.x < 0 || op.a.y < 0 || op.a.width <= 0 || op.a.height <= 0 ||
+        op.a.x + op.a.width > picture->GetWidth() || op.a.y + op.a.height > picture->GetHeight())
+        return {};
+    // Every column of the band's rows is opaque, so any part of them the blit takes is.
+    const MemoryImage::RowBand rows = picture->OpaqueRows();
+    const int top = std::max(rows.top, op.a.y), bottom = std::min(rows.bottom, op.a.y + op.a.height);
+    if (top >= bottom)
+        return {};
+    return Intersect({op.i[0], op.i[1] + top - op.a.y, op.a.width, bottom - top}, WholeFrame(*this));
+}
+
+void RecordedFrame::UnmarkHidden(ChangedTiles& tiles, std::size_t from) const
+{
+    for (std::size_t k = from; k < mOps.size() && !tiles.Empty(); ++k)
+        if (const Rect hidden = OpaquePixels(mOps[k]); hidden.width > 0 && hidden.height > 0)
+            tiles.Unmark(hidden);
+}
+
 bool RecordedFrame::CoversFrameOpaquely() const
 {
     return std::any_of(mOps.begin(), mOps.end(), [this](const Op& op) { return PaintsFrameOpaquely(op); });

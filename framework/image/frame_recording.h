@@ -58,6 +58,10 @@ public:
     void MarkChangesFrom(const RecordedFrame& previous, ChangedTiles& tiles, std::size_t from, std::size_t to,
                          std::size_t previousFrom, std::size_t previousTo) const;
     [[nodiscard]] std::size_t OperationCount() const { return mOps.size(); }
+    // Unmarks every tile wholly inside the pixels one operation from `from` on paints opaquely
+    // whatever lies below it (an opaque fill; a plain blit, where its picture's rows are opaque).
+    // The tiles of those operations that changed must be marked again afterwards.
+    void UnmarkHidden(ChangedTiles& tiles, std::size_t from) const;
     // Marks the whole bounds of every operation the frame draws around its device (which the
     // device's scissor cannot hold back) where it meets a marked tile, until none is left half
     // marked.
@@ -146,6 +150,8 @@ private:
     [[nodiscard]] const void* Data(const Op& op) const { return mData.data() + op.dataOffset; }
     // Whether the operation alone paints every pixel of the frame opaquely.
     [[nodiscard]] bool PaintsFrameOpaquely(const Op& op) const;
+    // The pixels of the frame the operation paints opaquely whatever lies below; empty when none.
+    [[nodiscard]] Rect OpaquePixels(const Op& op) const;
     [[nodiscard]] bool Same(const Op& mine, const RecordedFrame& other, const Op& theirs) const;
     [[nodiscard]] static bool Same(const Op& mine, const void* myData, const Op& theirs, const void* theirData);
     void DrawOne(const Op& op, Image& target) const;
@@ -166,6 +172,10 @@ public:
     class Piece {
     public:
         [[nodiscard]] std::size_t OperationCount() const { return mOps.size(); }
+    // Unmarks every tile wholly inside the pixels one operation from `from` on paints opaquely
+    // whatever lies below it (an opaque fill; a plain blit, where its picture's rows are opaque).
+    // The tiles of those operations that changed must be marked again afterwards.
+    void UnmarkHidden(ChangedTiles& tiles, std::size_t from) const;
 
     private:
         friend class RecordedFrame;

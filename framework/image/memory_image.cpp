@@ -216,6 +216,55 @@ bool MemoryImage::IsKnownOpaque()
     return (mForced || !mFlagsStale) && !mHasTrans && !mHasAlpha;
 }
 
+MemoryImage::RowBand MemoryImage::OpaqueRows()
+{
+    const std::uint64_t version = GetContentVersion();
+    if (mOpaqueRowsVersion != version) {
+        RowBand band;
+        if (!ScanOpaqueRows(band))
+            return {};  // asked again next time: the pixels may come back into a readable form
+        mOpaqueRows = band;
+        mOpaqueRowsVersion = version;
+    }
+    return mOpaqueRows;
+}
+
+bool MemoryImage::ScanOpaqueRows(RowBand& band)
+{
+    band = {};
+    // Forced flags need not be the pixels' own.
+    if (!mForced && IsKnownOpaque()) {
+        band = {0, mHeight};
+        return true;
+    }
+    const std::size_t width = static_cast<std::size_t>(std::max(mWidth, 0));
+    const auto longest = [&](auto rowOpaque) {
+        for (int y = 0, start = 0; y <= mHeight; ++y) {
+            if (y < mHeight && rowOpaque(static_cast<std::size_t>(y) * width))
+                continue;
+            if (y - start > band.bottom - band.top)
+                band = {start, y};
+            start = y + 1;
+        }
+        return true;
+    };
+    if (IsPalettized()) {
+        const std::uint32_t* table = mPaletteColors.get();
+        const std::uint8_t* indices = mPaletteIndices.get();
+        return longest([&](std::size_t at) {
+            return std::all_of(indices + at, indices + at + width, [table](std::uint8_t i) { return table[i] >> 24 == 255; });
+        });
+    }
+    // The premultiplied words keep each pixel's alpha in their top byte, as the bits do.
+    const std::uint32_t* pixels = mBits != nullptr ? mBits.get() : mNativeAlpha.get();
+    if (pixels == nullptr)
+        return false;
+    return longest([&](std::size_t at) {
+        const pixel::AlphaKinds kinds = pixel::ScanAlphaKinds(pixels + at, width);
+        return !kinds.clear && !kinds.partial;
+    });
+}
+
 std::uint32_t* MemoryImage::GetNativeAlpha(const NativePixelFormat* format)
 {
     if (mNativeAlpha != nullptr)

@@ -85,6 +85,15 @@ public:
     virtual void UpdateAlphaFlags();
     // Every pixel known to have alpha 255 (the flags brought up to date where they can be).
     [[nodiscard]] bool IsKnownOpaque();
+    // Rows [top, bottom) of the picture.
+    struct RowBand {
+        int top = 0;
+        int bottom = 0;
+    };
+    // The longest band of whole rows in which every pixel has alpha 255; empty when there is none
+    // or the pixels are held in no form read here (a surface alone). Worked out once for each
+    // content version of the picture.
+    [[nodiscard]] RowBand OpaqueRows();
     virtual void DropDisplayFormatCaches();
     virtual void ClearToTransparent();
     // Copies width x height pixels in, taking that size.
@@ -157,6 +166,12 @@ protected:
 
 private:
     std::uint32_t mChangeCount = 0;
+    // OpaqueRows as of the content version it was worked out for (0: none).
+    std::uint64_t mOpaqueRowsVersion = 0;
+    RowBand mOpaqueRows;
+
+    // OpaqueRows worked out from the pixels; false when no form holding them can be read here.
+    bool ScanOpaqueRows(RowBand& band);
 
     [[nodiscard]] std::size_t PixelCount() const;
     [[nodiscard]] const NativePixelFormat& DisplayFormat() const;

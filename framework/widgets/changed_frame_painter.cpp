@@ -101,8 +101,17 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
     if (layered) {
         mBelowTiles.Reset(frame.GetWidth(), frame.GetHeight());
         mCurrent->MarkChangesFrom(*mPrevious, mBelowTiles, 0, mCurrentSplit, 0, mPreviousSplit);
-        mCurrent->MarkChangesFrom(*mPrevious, mTiles, mCurrentSplit, mCurrent->OperationCount(), mPreviousSplit,
+        // A changed layer shows only where nothing above it paints opaquely (the interface over
+        // the level's light): its tiles hidden so are left as they are shown. Where an operation
+        // above it changed (one that hides it among them), its tiles are marked again below.
+        mLayerTiles.Reset(frame.GetWidth(), frame.GetHeight());
+        mCurrent->MarkChangesFrom(*mPrevious, mLayerTiles, mCurrentSplit, mCurrentSplit + 1, mPreviousSplit,
+                                  mPreviousSplit + 1);
+        mCurrent->UnmarkHidden(mLayerTiles, mCurrentSplit + 1);
+        mCurrent->MarkChangesFrom(*mPrevious, mTiles, mCurrentSplit + 1, mCurrent->OperationCount(), mPreviousSplit + 1,
                                   mPrevious->OperationCount());
+        mTiles.Mark(mLayerTiles);
+        // The scene where it changed below the layer is drawn and kept, hidden or not.
         mTiles.Mark(mBelowTiles);
     } else if (sameFrame) {
         mCurrent->MarkChangesFrom(*mPrevious, mTiles);

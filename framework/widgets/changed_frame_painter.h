@@ -8,7 +8,9 @@
 // draws into the frame between passes makes the next one whole.
 // A pass that lays a layer over the whole scene (the level's light) keeps the scene below it in a
 // surface of its own: where only the layer changed, the scene is copied back from there instead
-// of drawn again, and the layer is laid over it, a band of rows at a time.
+// of drawn again, and the layer is laid over it, a band of rows at a time. A tile that an
+// unchanged operation above the layer paints opaquely (the interface's band) shows the same
+// whatever the layer does there: the layer's change alone leaves it as it is shown.
 // Widgets that keep their pictures lay what they recorded last into the list instead of painting
 // again, until they say they changed (WidgetContainer::KeepsPicture).
 // KOVRA_WHOLE_FRAMES=1 draws every frame whole; KOVRA_CHECK_CHANGED_FRAMES=1 draws each frame both
@@ -67,7 +69,7 @@ private:
     bool mHavePrevious = false;
     const Image* mPreviousFrame = nullptr;
     std::uint64_t mVersionAfter = 0;
-    ChangedTiles mTiles, mBelowTiles;
+    ChangedTiles mTiles, mBelowTiles, mLayerTiles;
     // The split of each list (RecordedFrame::LayerSplit), and the scene below the layer as the
     // previous list drew it, when mBelowKept.
     std::size_t mCurrentSplit = 0, mPreviousSplit = 0;

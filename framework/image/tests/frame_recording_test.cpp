@@ -195,3 +195,89 @@ TEST_F(FrameRecording, APictureChangedOrGoneBeforeTheFrameIsDrawnIsTold)
     });
     EXPECT_FALSE(after.SourceChanged());
 }
+
+TEST(ChangedTiles, UnmarkTakesOnlyTilesWhollyInside)
+{
+    // Columns 0-31, 32-63, 64-95, 96-99; rows 0-31, 32-63, 64-69.
+    constexpr int width = 100, height = 70;
+    const struct {
+        Rect area;
+        std::set<std::pair<int, int>> unmarked;
+    } cases[] = {
+        {{32, 32, 32, 32}, {{1, 1}}},
+        {{33, 32, 64, 32}, {{2, 1}}},              // the first column starts a pixel short
+        {{64, 64, 36, 6}, {{2, 2}, {3, 2}}},       // the tiles the edges cut short
+        {{64, 64, 35, 6}, {{2, 2}}},               // one column short of the edge
+        {{-50, -50, 300, 300}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+        {{0, 0, 31, 70}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height);
+        ChangedTiles tiles;
+        tiles.Reset(width, height);
+        tiles.MarkAll();
+        tiles.Unmark(c.area);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(tiles.Meets({col * 32, r * 32, 1, 1}), c.unmarked.count({col, r}) == 0) << col << "," << r;
+        EXPECT_EQ(tiles.Empty(), c.unmarked.size() == 12);
+    }
+}
+
+TEST_F(FrameRecording, AnOpaqueOperationHidesTheTilesItPaintsWhole)
+{
+    // A band as wide as the frame: its first eight rows see-through, the rest opaque.
+    std::vector<std::uint32_t> bandPixels(256 * 40, 0xFF204060u);
+    std::fill_n(bandPixels.begin(), 256 * 8, 0x00000000u);
+    MemoryImage band(nullptr);
+    band.AssignBits(bandPixels.data(), 256, 40, true);
+    // Tiles: columns of 32 pixels 0-7, rows 0-3.
+    const auto row = [](int r) {
+        std::set<std::pair<int, int>> tiles;
+        for (int c = 0; c < 8; ++c)
+            tiles.insert({c, r});
+        return tiles;
+    };
+    const struct {
+        const char* what;
+        std::function<void(RecordedFrame&)> op;
+        std::set<std::pair<int, int>> hidden;
+    } cases[] = {
+        {"an opaque fill", [](RecordedFrame& r) { r.FillRect({30, 32, 66, 64}, Color(9, 9, 9), DrawMode::normal); },
+         {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+        {"an opaque fill over the corner", [](RecordedFrame& r) { r.FillRect({192, 96, 100, 100}, Color(9, 9, 9), DrawMode::normal); },
+         {{6, 3}, {7, 3}}},
+        {"a translucent fill", [](RecordedFrame& r) { r.FillRect({0, 0, 256, 128}, Color(9, 9, 9, 254), DrawMode::normal); }, {}},
+        {"an added fill", [](RecordedFrame& r) { r.FillRect({0, 0, 256, 128}, Color(9, 9, 9), DrawMode::additive); }, {}},
+        {"an opaque picture", [&](RecordedFrame& r) { r.Blit(backdrop.get(), 0, 0, {0, 0, 256, 128}, Color::White, DrawMode::normal); },
+         [&] {
+             std::set<std::pair<int, int>> all;
+             for (int r = 0; r < 4; ++r)
+                 all.merge(row(r));
+             return all;
+         }()},
+        {"the band's opaque rows", [&](RecordedFrame& r) { r.Blit(&band, 0, 56, {0, 0, 256, 40}, Color::White, DrawMode::normal); }, row(2)},
+        {"the band tinted", [&](RecordedFrame& r) { r.Blit(&band, 0, 56, {0, 0, 256, 40}, Color(40, 80, 120), DrawMode::normal); }, row(2)},
+        {"the band's opaque part alone", [&](RecordedFrame& r) { r.Blit(&band, 0, 64, {0, 8, 256, 32}, Color::White, DrawMode::normal); }, row(2)},
+        {"the band out past the frame", [&](RecordedFrame& r) { r.Blit(&band, 0, 100, {0, 0, 256, 28}, Color::White, DrawMode::normal); }, {}},
+        {"the band seen through", [&](RecordedFrame& r) { r.Blit(&band, 0, 56, {0, 0, 256, 40}, Color(255, 255, 255, 254), DrawMode::normal); }, {}},
+        {"the band multiplied", [&](RecordedFrame& r) { r.Blit(&band, 0, 56, {0, 0, 256, 40}, Color::White, DrawMode::multiply); }, {}},
+        {"a translucent picture", [&](RecordedFrame& r) { r.Blit(sprite.get(), 32, 32, {0, 0, 20, 20}, Color::White, DrawMode::normal); }, {}},
+        {"an opaque picture stretched", [&](RecordedFrame& r) { r.BlitStretched(backdrop.get(), {0, 0, 256, 128}, {0, 0, 128, 64}, {0, 0, 256, 128}, Color::White, DrawMode::normal, true); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record(after, [&](RecordedFrame& r) {
+            Scene(r, 40);
+            c.op(r);
+        });
+        ChangedTiles tiles;
+        tiles.Reset(256, 128);
+        tiles.MarkAll();
+        // From the case's operation on: the scene's backdrop before it would hide every tile.
+        after.UnmarkHidden(tiles, 3);
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 8; ++col)
+                EXPECT_EQ(tiles.Meets({col * 32, r * 32, 1, 1}), c.hidden.count({col, r}) == 0) << col << "," << r;
+    }
+}

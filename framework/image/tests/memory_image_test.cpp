@@ -190,3 +190,63 @@ TEST(MemoryImage, AssignBitsTakesTheSizeAndClearsTheCaches)
     image.ClearToTransparent();
     EXPECT_EQ(Pixels(image), (Words{0, 0}));
 }
+
+TEST(MemoryImage, OpaqueRowsAreTheLongestBandOfWholeOpaqueRowsInEveryForm)
+{
+    constexpr int width = 3, height = 6;
+    constexpr std::uint32_t opaque = 0xFF336699, clear = 0x00000000, partial = 0xFE336699;
+    // The rows by what their middle pixel is (the others opaque), and the band expected.
+    const struct {
+        const char* what;
+        std::uint32_t middle[height];
+        int top, bottom;
+    } cases[] = {
+        {"all opaque", {opaque, opaque, opaque, opaque, opaque, opaque}, 0, 6},
+        {"first rows see-through", {clear, clear, opaque, opaque, opaque, opaque}, 2, 6},
+        {"a translucent pixel splits the rows", {opaque, opaque, partial, opaque, opaque, opaque}, 3, 6},
+        {"the last row nearly opaque", {opaque, opaque, opaque, opaque, opaque, partial}, 0, 5},
+        {"no opaque row", {clear, partial, clear, partial, clear, partial}, 0, 0},
+    };
+    enum class Form { bits, palette, premultiplied };
+    for (const auto& c : cases)
+        for (const Form form : {Form::bits, Form::palette, Form::premultiplied}) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", form " << static_cast<int>(form));
+            TestImageHost host;
+            MemoryImage image(&host);
+            Words pixels;
+            for (const std::uint32_t middle : c.middle)
+                pixels.insert(pixels.end(), {opaque, middle, opaque});
+            image.AssignBits(pixels.data(), width, height, true);
+            if (form == Form::palette)
+                ASSERT_TRUE(image.Palletize());
+            if (form == Form::premultiplied)
+                (void)image.GetNativeAlpha(&host.format);
+            if (form != Form::bits) {
+                image.DiscardBits();
+                ASSERT_EQ(image.mBits, nullptr);
+            }
+            const MemoryImage::RowBand band = image.OpaqueRows();
+            const bool none = c.bottom <= c.top;
+            EXPECT_EQ(band.bottom <= band.top, none);
+            if (!none) {
+                EXPECT_EQ(band.top, c.top);
+                EXPECT_EQ(band.bottom, c.bottom);
+            }
+        }
+}
+
+TEST(MemoryImage, OpaqueRowsFollowThePixelsNotForcedFlags)
+{
+    MemoryImage image(nullptr);
+    Fill(image, 2, 3, {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
+    EXPECT_EQ(image.OpaqueRows().bottom, 3);
+    // A pixel made see-through in the last row: asked again, the band ends above it.
+    image.GetBits()[5] = 0x00000000;
+    image.MarkBitsChanged();
+    EXPECT_EQ(image.OpaqueRows().top, 0);
+    EXPECT_EQ(image.OpaqueRows().bottom, 2);
+    // Flags forced to opaque do not make the pixels so.
+    image.ForceAlphaFlags(false, false);
+    image.MarkBitsChanged();
+    EXPECT_EQ(image.OpaqueRows().bottom, 2);
+}
