@@ -1,7 +1,8 @@
 // Draws a modal box of the menus headless into a PNG: the box asking to remove a player, the
-// options box, the box at the end of a level or the best results table.
+// options box, the box at the end of a level, the best results table or the close question as the
+// logos ask it.
 //   modal_box_demo [--data FOLDER] [--language en|ru]
-//                  [--box remove_player|options|level_complete|best_results] [--out FILE.png]
+//                  [--box remove_player|options|level_complete|best_results|close_game_at_start] [--out FILE.png]
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "framework/image/memory_image.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv)
     std::string out = "modal_box_demo.png";
     std::string box = "remove_player";
     kovra::CommandLine line("usage: modal_box_demo [--data FOLDER] [--language en|ru] "
-                            "[--box remove_player|options|level_complete|best_results] [--out FILE.png]\n");
+                            "[--box remove_player|options|level_complete|best_results|close_game_at_start] "
+                            "[--out FILE.png]\n");
     line.value("--data", data).value("--language", language).value("--box", box).value("--out", out);
     if (!line.parse(argc, argv))
         return 2;
@@ -29,7 +31,8 @@ int main(int argc, char** argv)
     using kovra::game::gui::demo::ModalBoxDemo;
     const std::pair<const char*, ModalBoxDemo> boxes[] = {{"remove_player", ModalBoxDemo::remove_player},
                                                           {"level_complete", ModalBoxDemo::level_complete},
-                                                          {"best_results", ModalBoxDemo::best_results}};
+                                                          {"best_results", ModalBoxDemo::best_results},
+                                                          {"close_game_at_start", ModalBoxDemo::close_game_at_start}};
     const auto* named = std::find_if(std::begin(boxes), std::end(boxes),
                                      [&box](const auto& entry) { return box == entry.first; });
     if (box != "options" && named == std::end(boxes)) {

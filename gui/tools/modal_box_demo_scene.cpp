@@ -1,6 +1,7 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "gui/interface/skin_attributes_of.h"
+#include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/level_complete_screen.h"
 #include "gui/menus/options_screen.h"
@@ -133,8 +134,13 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     return picture;
 }
 
+// The resource groups in when the box is asked: the start-up group alone, or both once the
+// loading screen is done.
+enum class LoadedGroups { start_up, all };
+
 std::unique_ptr<Tulo::MemoryImage> draw_demo_box(const std::string& data_folder, const std::string& language,
-                                                 const ModalBoxDemoMaker& make_box, std::string& error)
+                                                 const ModalBoxDemoMaker& make_box, std::string& error,
+                                                 LoadedGroups loaded = LoadedGroups::all)
 {
     // The start-up group's sounds load into a headless sound manager.
     platform::HeadlessServices services;
@@ -147,9 +153,9 @@ std::unique_ptr<Tulo::MemoryImage> draw_demo_box(const std::string& data_folder,
         return nullptr;
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
-        // The fonts and the buttons' pictures, as the game has them once its loading is done.
-        for (const char* group : {"Init", "Common"})
-            corvel::Skin::instance()->load_resources(group);
+        corvel::Skin::instance()->load_resources("Init");
+        if (loaded == LoadedGroups::all)
+            corvel::Skin::instance()->load_resources("Common");
         picture = draw_box(skins->resources(), make_box, skins->language());
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
@@ -166,8 +172,13 @@ std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_f
         // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
         return std::make_shared<ConfirmRemovePlayerScreen>(&system, shown_language == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
     };
-    const ModalBoxDemoMaker makers[] = {remove_player, make_level_complete_demo_box, make_best_results_demo_box};
-    return draw_demo_box(data_folder, language, makers[static_cast<int>(which)], error);
+    const ModalBoxDemoMaker close_game = [](ScreenSystem& system, const std::string&) {
+        return std::make_shared<ConfirmCloseGameScreen>(&system);
+    };
+    const ModalBoxDemoMaker makers[] = {remove_player, make_level_complete_demo_box, make_best_results_demo_box,
+                                        close_game};
+    const LoadedGroups loaded = which == ModalBoxDemo::close_game_at_start ? LoadedGroups::start_up : LoadedGroups::all;
+    return draw_demo_box(data_folder, language, makers[static_cast<int>(which)], error, loaded);
 }
 
 std::unique_ptr<Tulo::MemoryImage> draw_options_box_demo(const std::string& data_folder, const std::string& language,

@@ -15,6 +15,9 @@ enum class ModalBoxDemo {
     remove_player,   // the question before the player "Anna" ("Анна" in Russian) is removed
     level_complete,  // the end of a level: its score, two bonuses, the total and the third place
     best_results,    // the best results table with the skin's default rows
+    // The close question as the window's close asks it during the logos: only the start-up
+    // resources are in, the loading has not begun.
+    close_game_at_start,
 };
 
 // 1024 x 768: the box in the language (empty: the data's own).

@@ -4,6 +4,7 @@
 
 #include "gui/testing/reference_image.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "framework/app/tulo_app_base.h"
@@ -20,12 +21,14 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using kovra::game::testing::GameFolder;
 using kovra::game::testing::ProgramRun;
+using kovra::game::testing::log_troubles;
 
 // After the logos; the loading picture is in its minimum time.
 constexpr int kLoadingStep = 150;
@@ -67,6 +70,14 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         const char* script;
         const char* expect;  // the end of the run's last line
     } cases[] = {
+        // The logos ask before closing, the question whole (its buttons' pictures and words), and
+        // go on once it is declined.
+        {"close during the logos, then yes", "wait 300\nclose\nwait 300\nkey 13\n",
+         "ended after the player confirmed the close (shown: logos, close question)"},
+        {"close during the logos, then no",
+         "wait 300\nclose\nwait 300\nkey 27\nwait 300\nkey 32\nwait 4000\nclose\nwait 300\nkey 13\n",
+         "ended after the player confirmed the close (shown: logos, close question, loading, main menu, new player, "
+         "close question)"},
         // The loading screen lets the window close at once, without a question.
         {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
@@ -86,6 +97,7 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         const ProgramRun run = game.run("--headless --frames 600 --script '" + script.string() + "'");
         EXPECT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+        EXPECT_EQ(log_troubles(game.log()), std::vector<std::string>{});
     }
 }
 

@@ -29,7 +29,10 @@ TEST(ShellResourceManager, LoadsTheDemoGroupOneResourceAtATime)
     ASSERT_TRUE(resources.ParseManifestFile("data/resources.xml")) << resources.GetLastErrorText();
     resources.start_loading("Init");
     EXPECT_EQ(resources.total_count(), resources.CountGroupResources("Init"));
-    EXPECT_EQ(resources.total_count(), 3 + 3 + 4);  // "!program" is the program's own image, not counted
+    // Images, sounds, fonts; "!program" is the program's own image, not counted. The close
+    // question's button pictures and font are among them: the window's close asks it from the
+    // first logo on.
+    EXPECT_EQ(resources.total_count(), (3 + 4) + 3 + (4 + 1));
     int steps = 0;
     while (resources.load_next()) {
         ++steps;

@@ -7,6 +7,7 @@
 #include "gui/testing/reference_image.h"
 
 #include "base/config/config_store.h"
+#include "base/testing/log_capture.h"
 #include "framework/image/memory_image.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,18 @@ TEST(ModalBoxPicture, TheBoxesMatchTheReferences)
         expect_box_pictures(b.name, [&b](const std::string& data, const std::string& language, std::string& error) {
             return kovra::game::gui::demo::draw_modal_box_demo(data, language, error, b.box);
         });
+}
+
+// The window's close during the logos asks before anything else is loaded: the question has its
+// buttons' pictures and words all the same, and nothing is missing from the log.
+TEST(ModalBoxPicture, TheCloseQuestionIsWholeBeforeTheLoading)
+{
+    const kovra::testing::LogCapture log;
+    expect_box_pictures("close_game_at_start", [](const std::string& data, const std::string& language, std::string& error) {
+        return kovra::game::gui::demo::draw_modal_box_demo(data, language, error,
+                                                           kovra::game::gui::demo::ModalBoxDemo::close_game_at_start);
+    });
+    EXPECT_EQ(log.text().find("font"), std::string::npos) << log.text();
 }
 
 TEST(ModalBoxPicture, TheOptionsBoxMatchesTheReferences)
