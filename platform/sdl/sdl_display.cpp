@@ -159,14 +159,7 @@ bool SdlDisplay::show_on_window_surface(const Surface& primary, std::span<const 
         return false;
     }
     const bool whole = surface->userdata != this || !(m_surface_area == area);
-    m_updates.clear();
-    if (whole) {
-        m_updates.push_back(on_desktop);
-    } else {
-        for (const SurfaceRect& part : changed)
-            if (const SurfaceRect inside = intersect(part, on_desktop); !is_empty(inside))
-                m_updates.push_back(inside);
-    }
+    take_updates(whole, changed, on_desktop);
     surface->userdata = this;
     m_surface_area = {};  // until the surface holds the frame again
     if (m_updates.empty()) {
@@ -230,14 +223,7 @@ void SdlDisplay::show_through_renderer(const Surface& primary, std::span<const S
     // changed parts are written again; a moved window, a new texture or a resized output takes
     // the whole area.
     const bool whole = !(m_texture_area == area) || output_width != m_output_width || output_height != m_output_height;
-    m_updates.clear();
-    if (whole) {
-        m_updates.push_back(on_desktop);
-    } else {
-        for (const SurfaceRect& part : changed)
-            if (const SurfaceRect inside = intersect(part, on_desktop); !is_empty(inside))
-                m_updates.push_back(inside);
-    }
+    take_updates(whole, changed, on_desktop);
     m_texture_area = area;
     m_output_width = output_width;
     m_output_height = output_height;
@@ -278,6 +264,17 @@ void SdlDisplay::show_through_renderer(const Surface& primary, std::span<const S
         note_picture(area, shown, output_width, output_height);
 }
 
+void SdlDisplay::take_updates(bool whole, std::span<const SurfaceRect> changed, const SurfaceRect& on_desktop)
+{
+    m_updates.clear();
+    if (whole) {
+        m_updates.push_back(on_desktop);
+        return;
+    }
+    for (const SurfaceRect& part : changed)
+        if (const SurfaceRect inside = intersect(part, on_desktop); !is_empty(inside))
+            m_updates.push_back(inside);
+}
 
 void SdlDisplay::note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height)
 {
