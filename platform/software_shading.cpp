@@ -32,18 +32,88 @@ KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const s
     blend_plain_32_run<S, D>(row, row, colours, count, opaque, kept);
 }
 
+// The two blends kept in 16-bit lanes: the usual one (source weighed by its alpha, the row by the
+// rest; blend<src_alpha, inv_src_alpha>) and the multiply one (the row weighed by the source's own
+// channel, the source by nothing; blend<zero, src_color>). Each sum stays below 65535, where
+// (x + 1 + (x >> 8)) >> 8 is exactly x / 255, so every pixel is what the scalar blend gives it.
+enum class LaneBlend { over, multiply };
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOVRA_SHADING_STEPS 1
+// Four bytes widened to the four 16-bit lanes of a pixel, in every pixel of a step.
+long long byte_lanes(std::uint32_t bytes)
+{
+    long long four = 0;
+    for (int i = 0; i < 4; ++i)
+        four |= static_cast<long long>(bytes >> (i * 8) & 0xFF) << (i * 16);
+    return four;
+}
+
+// The blend of two pixels' worth of 16-bit lanes per 128-bit half: d is the row (made opaque first
+// where the format has no alpha), s the source; the unused byte cleared after.
+template <LaneBlend Kind>
+__attribute__((target("avx2"))) inline __m256i blend_lanes_avx2(__m256i d, __m256i s, __m256i opaque, __m256i kept)
+{
+    d = _mm256_or_si256(d, opaque);
+    __m256i x;
+    if constexpr (Kind == LaneBlend::over) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        x = _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+    } else {
+        x = _mm256_mullo_epi16(d, s);
+    }
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(127));
+    return _mm256_and_si256(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), kept);
+}
+
+// Either blend eight pixels a step, where the processor has AVX2: the clones below take four (a
+// 256-bit vector of 16-bit lanes), and packing their lanes back costs a shuffle across the halves
+// that the unpacking here, half by half, does without. Returns how many pixels it did.
+template <LaneBlend Kind>
+__attribute__((target("avx2"))) int blend_avx2(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* colours,
+                                               int count, std::uint32_t opaque, std::uint32_t kept)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(kept));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + static_cast<std::size_t>(i) * 4));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i));
+        const __m256i low = blend_lanes_avx2<Kind>(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero), opaque_lanes, kept_lanes);
+        const __m256i high = blend_lanes_avx2<Kind>(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero), opaque_lanes, kept_lanes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + static_cast<std::size_t>(i) * 4), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
+bool runs_avx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The AVX2 step where the processor has it; 0 pixels done otherwise.
+template <LaneBlend Kind>
+int blend_steps(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* colours, int count, std::uint32_t opaque,
+                std::uint32_t kept)
+{
+#if defined(KOVRA_SHADING_STEPS)
+    if (runs_avx2())
+        return blend_avx2<Kind>(row, below, colours, count, opaque, kept);
+#endif
+    (void)row, (void)below, (void)colours, (void)count, (void)opaque, (void)kept;
+    return 0;
+}
+
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__clang__) || __GNUC__ >= 12)
 #define KOVRA_BLEND_LANES 1
 // Four pixels' bytes (blue, green, red, alpha each) and the same widened to 16 bits.
 using BlendBytes = std::uint8_t __attribute__((vector_size(16)));
 using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
 
-// The two blends kept in 16-bit lanes, four pixels at a time: the usual one (source weighed by its
-// alpha, the row by the rest; blend<src_alpha, inv_src_alpha>) and the multiply one (the row
-// weighed by the source's own channel, the source by nothing; blend<zero, src_color>). Each sum
-// stays below 65535, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255, so every pixel is what
-// the scalar blend gives it.
-enum class LaneBlend { over, multiply };
+// The two blends in 16-bit lanes, four pixels at a time, built for each processor level.
 
 // The pixels blended are read from `below` (the row itself, or another of the same format).
 template <LaneBlend Kind>
@@ -92,7 +162,9 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
     if constexpr (!weighs_by_alpha) {
 #if defined(KOVRA_BLEND_LANES)
         if constexpr (S == BlendFactor::zero && D == BlendFactor::src_color) {
-            const int done = blend_lanes<LaneBlend::multiply>(row, colours, count, opaque, kept);
+            int done = blend_steps<LaneBlend::multiply>(row, row, colours, count, opaque, kept);
+            done += blend_lanes<LaneBlend::multiply>(row + static_cast<std::size_t>(done) * 4, colours + done, count - done,
+                                                     opaque, kept);
             blend_plain_32_run<S, D>(row + static_cast<std::size_t>(done) * 4, colours + done, count - done, opaque, kept);
             return;
         }
@@ -123,7 +195,9 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
             }
 #if defined(KOVRA_BLEND_LANES)
             if constexpr (D == BlendFactor::inv_src_alpha) {
-                const int done = blend_lanes<LaneBlend::over>(at, colours + start, n, opaque, kept);
+                int done = blend_steps<LaneBlend::over>(at, at, colours + start, n, opaque, kept);
+                done += blend_lanes<LaneBlend::over>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done,
+                                                     opaque, kept);
                 blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
                 continue;
             }
@@ -215,16 +289,7 @@ SpanWriter blend_span_for(BlendFactor dest)
     return blend_span<S, BlendFactor::zero>;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define KOVRA_MULTIPLY_AVX512 1
-// Four bytes widened to the four 16-bit lanes of a pixel, in every pixel of a step.
-long long byte_lanes(std::uint32_t bytes)
-{
-    long long four = 0;
-    for (int i = 0; i < 4; ++i)
-        four |= static_cast<long long>(bytes >> (i * 8) & 0xFF) << (i * 16);
-    return four;
-}
+#if defined(KOVRA_SHADING_STEPS)
 
 // d * s + 127 divided by 255 in 16-bit lanes, the scene's pixels made opaque first where the
 // format has no alpha and the unused byte cleared after.
@@ -268,10 +333,12 @@ void multiply_plain_32(std::uint8_t* row, const std::uint8_t* scene, const std::
                        std::uint32_t opaque, std::uint32_t kept)
 {
     int done = 0;
-#if defined(KOVRA_MULTIPLY_AVX512)
+#if defined(KOVRA_SHADING_STEPS)
     if (runs_avx512())
         done = multiply_avx512(row, scene, light, count, opaque, kept);
 #endif
+    const std::size_t step_from = static_cast<std::size_t>(done) * 4;
+    done += blend_steps<LaneBlend::multiply>(row + step_from, scene + step_from, light + done, count - done, opaque, kept);
 #if defined(KOVRA_BLEND_LANES)
     const std::size_t from = static_cast<std::size_t>(done) * 4;
     done += blend_lanes<LaneBlend::multiply>(row + from, scene + from, light + done, count - done, opaque, kept);

@@ -1,5 +1,6 @@
 #include "platform/display_software_device.h"
 #include "platform/software_layer.h"
+#include "platform/software_shading.h"
 #include "platform/software_triangle.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -300,6 +302,54 @@ TEST(SoftwareLayer, AMultipliedRowIsTheMultiplyingBlendPixelByPixel)
                                       (opaque ? 0x00FFFFFFu : 0xFFFFFFFFu);
                     ASSERT_EQ(out[i], expected) << (opaque ? "xrgb" : "argb") << " count " << count
                                                 << (in_place ? " in place" : "") << " pixel " << i;
+                }
+            }
+}
+
+// A span of colours blended into a row of the target gives each pixel the device's blend, for each
+// blend a frame is drawn with, rows of every length around the vector steps and the runs the usual
+// blend copies or skips whole (wholly opaque or wholly clear colours), with and without an alpha
+// channel.
+TEST(SoftwareLayer, ABlendedSpanIsTheBlendPixelByPixel)
+{
+    using platform::BlendFactor;
+    std::uint32_t noise = 91;
+    const auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return noise;
+    };
+    const std::pair<BlendFactor, BlendFactor> blends[] = {{BlendFactor::src_alpha, BlendFactor::inv_src_alpha},
+                                                          {BlendFactor::zero, BlendFactor::src_color},
+                                                          {BlendFactor::src_alpha, BlendFactor::one}};
+    for (const auto& [source, dest] : blends)
+        for (const platform::PixelFormat& format : {platform::PixelFormat::argb8888(), platform::PixelFormat::xrgb8888()})
+            for (const int count : {1, 7, 8, 9, 16, 17, 24, 40, 100, 640}) {
+                std::vector<std::uint32_t> colours(static_cast<std::size_t>(count)), row(colours.size() + 2);
+                for (auto& pixel : row)
+                    pixel = next();
+                for (std::size_t i = 0; i < colours.size(); ++i) {
+                    // Runs of sixteen: noise, then wholly opaque, then wholly clear, then mixed edges.
+                    const std::uint32_t colour = next();
+                    switch (i / 16 % 4) {
+                    case 1: colours[i] = colour | 0xFF000000u; break;
+                    case 2: colours[i] = colour & 0x00FFFFFFu; break;
+                    case 3: colours[i] = i % 2 ? colour | 0xFF000000u : colour & 0x00FFFFFFu; break;
+                    default: colours[i] = colour;
+                    }
+                }
+                const bool opaque = format.alpha_mask == 0;
+                std::vector<std::uint32_t> out = row;
+                const platform::shading::RowWriter writer{reinterpret_cast<std::uint8_t*>(out.data() + 1), format, true,
+                                                          opaque ? 0xFF000000u : 0u, opaque ? 0x00FFFFFFu : 0xFFFFFFFFu};
+                platform::shading::span_writer(true, source, dest)(writer, colours.data(), count);
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    const bool inside = i >= 1 && i <= colours.size();
+                    const std::uint32_t expected =
+                        !inside ? row[i]
+                                : platform::blend_argb(source, dest, colours[i - 1], row[i] | (opaque ? 0xFF000000u : 0u)) &
+                                      (opaque ? 0x00FFFFFFu : 0xFFFFFFFFu);
+                    ASSERT_EQ(out[i], expected) << static_cast<int>(source) << "/" << static_cast<int>(dest)
+                                                << (opaque ? " xrgb" : " argb") << " count " << count << " pixel " << i;
                 }
             }
 }
