@@ -34,6 +34,26 @@ CpuidWords cpuid(std::uint32_t leaf)
     return words;
 }
 
+bool has_avx2()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+bool has_avx512bw()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has;
+#else
+    return false;
+#endif
+}
+
 bool time_stamp_counter_enabled()
 {
 #if KOVRA_HAS_CPUID

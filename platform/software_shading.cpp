@@ -1,5 +1,6 @@
 #include "platform/software_shading.h"
 #include "platform/software_layer.h"
+#include "platform/processor.h"
 
 #include "platform/vector_clones.h"
 
@@ -87,11 +88,6 @@ __attribute__((target("avx2"))) int blend_avx2(std::uint8_t* row, const std::uin
     return i;
 }
 
-bool runs_avx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 // The AVX2 step where the processor has it; 0 pixels done otherwise.
@@ -100,7 +96,7 @@ int blend_steps(std::uint8_t* row, const std::uint8_t* below, const std::uint32_
                 std::uint32_t kept)
 {
 #if defined(KOVRA_SHADING_STEPS)
-    if (runs_avx2())
+    if (platform::has_avx2())
         return blend_avx2<Kind>(row, below, colours, count, opaque, kept);
 #endif
     (void)row, (void)below, (void)colours, (void)count, (void)opaque, (void)kept;
@@ -114,7 +110,6 @@ using BlendBytes = std::uint8_t __attribute__((vector_size(16)));
 using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
 
 // The two blends in 16-bit lanes, four pixels at a time, built for each processor level.
-
 // The pixels blended are read from `below` (the row itself, or another of the same format).
 template <LaneBlend Kind>
 KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* __restrict colours,
@@ -320,11 +315,6 @@ __attribute__((target("avx512f,avx512bw"))) int multiply_avx512(std::uint8_t* ro
     return i;
 }
 
-bool runs_avx512()
-{
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
-}
 #endif
 
 // The scene's row times the light's, into row: the multiplying blend (zero, src_color).
@@ -334,7 +324,7 @@ void multiply_plain_32(std::uint8_t* row, const std::uint8_t* scene, const std::
 {
     int done = 0;
 #if defined(KOVRA_SHADING_STEPS)
-    if (runs_avx512())
+    if (platform::has_avx512bw())
         done = multiply_avx512(row, scene, light, count, opaque, kept);
 #endif
     const std::size_t step_from = static_cast<std::size_t>(done) * 4;

@@ -1,5 +1,6 @@
 #include "framework/image/blit_rows.h"
 
+#include "platform/processor.h"
 #include "platform/vector_clones.h"
 
 #include <algorithm>
@@ -467,14 +468,12 @@ __attribute__((target("avx2"))) int TintOntoOpaqueAvx2(std::uint32_t* dest, cons
 
 bool HasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return platform::has_avx2();
 }
 
 bool HasAvx512()
 {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has;
+    return platform::has_avx512bw();
 }
 
 // Whether the processor's string copy (rep movsb) is its fast one.

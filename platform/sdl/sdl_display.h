@@ -49,11 +49,11 @@ private:
     // The SDL window of the display's window; what belonged to another is released first.
     SDL_Window* attach();
     SDL_Renderer* make_renderer();
-    // Writes the changes straight into the window's surface; false when the frame does not fit
-    // the window one to one (the renderer scales it).
     // The parts of the window to write at this present: all of it on the desktop when whole,
     // else the changed rectangles that fall on it (into m_updates).
     void take_updates(bool whole, std::span<const SurfaceRect> changed, const SurfaceRect& on_desktop);
+    // Writes the changes straight into the window's surface; false when the frame does not fit
+    // the window one to one (the renderer scales it).
     bool show_on_window_surface(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
                                 const SurfaceRect& on_desktop);
     void show_through_renderer(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
