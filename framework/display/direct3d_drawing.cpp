@@ -345,7 +345,13 @@ bool D3DInterface::MultiplyOverScene(platform::Surface& frame, MemoryImage& ligh
         light.UpdateAlphaFlags();
     if (TextureData::ColourTextureKind(light) != platform::texture_a8r8g8b8)
         return false;
-    const std::uint32_t* pixels = light.mBits.get();
+    // A light whose sum waits (its parts added over one another) is multiplied from the sum's rows
+    // as they are made, a row at a time in the cache, and never written whole.
+    const bool waiting = light.HasWaitingSum();
+    const std::uint32_t* pixels = waiting ? nullptr : light.mBits.get();
+    thread_local std::vector<std::uint32_t> sumRow;
+    if (waiting)
+        sumRow.resize(static_cast<std::size_t>(target->width()));
     Flush();  // what the device still holds back lies below
     const auto lightPitch = static_cast<std::size_t>(light.GetWidth());
     const auto pitch = static_cast<std::size_t>(target->pitch());
@@ -357,11 +363,13 @@ bool D3DInterface::MultiplyOverScene(platform::Surface& frame, MemoryImage& ligh
         if (area.left >= area.right || area.top >= area.bottom)
             continue;
         const std::size_t column = static_cast<std::size_t>(area.left) * 4;
+        const int count = area.right - area.left;
         for (int y = area.top; y < area.bottom; ++y) {
             const auto row = static_cast<std::size_t>(y);
+            const std::uint32_t* lightRow = waiting ? light.WaitingSumRow(area.left, y, count, sumRow.data())
+                                                    : pixels + row * lightPitch + static_cast<std::size_t>(area.left);
             (void)platform::shading::multiply_row(target->bits() + row * pitch + column, scene.bits() + row * scenePitch + column,
-                                                  pixels + row * lightPitch + static_cast<std::size_t>(area.left),
-                                                  area.right - area.left, format);
+                                                  lightRow, count, format);
         }
         target->changed_by_renderer(area);
     }

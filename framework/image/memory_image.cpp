@@ -67,6 +67,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
     // Pixels held only as native alpha or a texture are brought to bits for the copy and dropped
     // from the original again, which keeps the form its owner chose.
     auto& source = const_cast<MemoryImage&>(other);
+    source.LayWaitingSum();
     const bool madeBits = source.mBits == nullptr && source.mPaletteColors == nullptr;
     if (madeBits)
         source.GetBits();
@@ -128,6 +129,7 @@ BitsStore MemoryImage::NewBits() const
 
 std::uint32_t* MemoryImage::GetBits()
 {
+    LayWaitingSum();
     if (mBits != nullptr)
         return mBits.get();
     const std::size_t n = PixelCount();
@@ -199,6 +201,7 @@ void MemoryImage::UpdateAlphaFlags()
         mHasTrans = kinds.clear;
         mHasAlpha = kinds.partial;
     };
+    LayWaitingSum();
     if (mBits != nullptr)
         scan(mBits.get(), PixelCount());
     else if (mPaletteColors != nullptr)
@@ -256,6 +259,7 @@ bool MemoryImage::ScanOpaqueRows(RowBand& band)
         });
     }
     // The premultiplied words keep each pixel's alpha in their top byte, as the bits do.
+    LayWaitingSum();
     const std::uint32_t* pixels = mBits != nullptr ? mBits.get() : mNativeAlpha.get();
     if (pixels == nullptr)
         return false;
@@ -320,6 +324,7 @@ std::uint8_t* MemoryImage::GetRLAdditive(const NativePixelFormat* format)
 
 void MemoryImage::DiscardBits()
 {
+    LayWaitingSum();
     mPurgeRequested = true;
     const bool display3D = mApp != nullptr && mApp->IsDisplay3D();
     if (!display3D) {
@@ -375,6 +380,7 @@ void MemoryImage::DropDisplayFormatCaches()
 
 void MemoryImage::ClearToTransparent()
 {
+    ForgetWaitingSum();
     if (std::uint32_t* bits = GetBits(); bits != nullptr)
         std::fill_n(bits, PixelCount(), 0u);
     MarkBitsChanged();
@@ -384,6 +390,7 @@ void MemoryImage::AssignBits(const std::uint32_t* bits, int width, int height, b
 {
     if (bits == mBits.get())
         return;
+    ForgetWaitingSum();
     mPaletteIndices.reset();
     mPaletteColors.reset();
     width = std::max(width, 0);
@@ -405,6 +412,7 @@ void MemoryImage::AssignBits(const std::uint32_t* bits, int width, int height, b
 
 void MemoryImage::SetSize(int width, int height)
 {
+    ForgetWaitingSum();
     mBits.reset();
     // A palette or native pixels of the old size would be read at the new one.
     mPaletteIndices.reset();

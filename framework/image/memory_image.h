@@ -116,6 +116,22 @@ public:
     // (null: none), all three of one size, in one pass per row while the row is in the cache.
     // Whole, it takes base's alpha flags with its alpha.
     void AddOver(MemoryImage& base, MemoryImage* src, const Rect& area, const Color& color);
+    // The whole image becomes what AddOver(base, src, whole, color) lays, but the sum is laid only
+    // when the pixels are next read: a reader that takes its rows itself (WaitingSumRow: a light
+    // multiplied over a scene) never has it written. Base and src must stay as they are until it
+    // is laid; a later call replaces it. Parts of another size, a palettised src or this image as a
+    // part are laid at once.
+    void AddOverWhenRead(const std::shared_ptr<MemoryImage>& base, const std::shared_ptr<MemoryImage>& src,
+                         const Color& color);
+    [[nodiscard]] bool HasWaitingSum() const { return mWaitingSum != nullptr; }
+    // Pixels that stand for the waiting sum's from (x, y) on, as many as the patch has (a light
+    // laid over the sum where it shines); null: none. Goes with the sum; a patch that does not lie
+    // inside the image has the sum laid at once instead, and is not laid.
+    void PatchWaitingSum(std::shared_ptr<MemoryImage> patch, int x, int y);
+    // The waiting sum's count pixels from (x, y) on: base's own, or the sum made into scratch.
+    [[nodiscard]] const std::uint32_t* WaitingSumRow(int x, int y, int count, std::uint32_t* scratch) const;
+    // Lays the waiting sum into the bits (nothing when none waits).
+    void LayWaitingSum();
     // Maps a stretch to the part inside the clip: source area (doubles) and destination area.
     static bool StretchSetup(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea, Rect* destArea);
     static bool StretchSetupMirrored(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea,
@@ -163,9 +179,20 @@ public:
 protected:
     // For a kind of image that drops or replaces its pixels without MarkBitsChanged.
     void CountPixelChange() { ++mChangeCount; }
+    // For a change that replaces every pixel: the sum waiting is not laid.
+    void ForgetWaitingSum()
+    {
+        mWaitingSum.reset();
+        mSumPatch.reset();
+    }
 
 private:
     std::uint32_t mChangeCount = 0;
+    struct WaitingSum;
+    std::shared_ptr<const WaitingSum> mWaitingSum;
+    std::shared_ptr<MemoryImage> mSumPatch;
+    int mSumPatchX = 0;
+    int mSumPatchY = 0;
     // OpaqueRows as of the content version it was worked out for (0: none).
     std::uint64_t mOpaqueRowsVersion = 0;
     RowBand mOpaqueRows;

@@ -169,6 +169,105 @@ void MemoryImage::AddOver(MemoryImage& base, MemoryImage* src, const Rect& area,
     }
 }
 
+struct MemoryImage::WaitingSum {
+    std::shared_ptr<MemoryImage> base;
+    std::shared_ptr<MemoryImage> src;  // null: base alone
+    pixel::AddWeights weights;
+};
+
+void MemoryImage::AddOverWhenRead(const std::shared_ptr<MemoryImage>& base, const std::shared_ptr<MemoryImage>& src,
+                                  const Color& color)
+{
+    ForgetWaitingSum();  // replaced whole: what it would have laid is of no use
+    const Rect whole{0, 0, mWidth, mHeight};
+    const auto sized = [this](const MemoryImage* image) {
+        return image == nullptr || (image->GetWidth() == mWidth && image->GetHeight() == mHeight);
+    };
+    if (base == nullptr || base.get() == this || src.get() == this || !sized(base.get()) || !sized(src.get()) ||
+        (src != nullptr && src->IsPalettized())) {
+        if (base != nullptr)
+            AddOver(*base, src.get(), whole, color);
+        return;
+    }
+    // Bits of the right size stand ready, so that no writer that makes them anew (a fill of a
+    // pictureless image) goes past the sum.
+    (void)GetBits();
+    // The weights as AddOver would take them now, from src's alpha flag as it stands.
+    mWaitingSum = std::make_shared<const WaitingSum>(
+        WaitingSum{base, src, src != nullptr ? AdditiveWeights(src->mHasAlpha, color) : pixel::AddWeights{}});
+    MarkBitsChanged();
+    if (!base->mFlagsStale && !base->mForced) {
+        mHasTrans = base->mHasTrans;
+        mHasAlpha = base->mHasAlpha;
+        mFlagsStale = false;
+    }
+}
+
+void MemoryImage::PatchWaitingSum(std::shared_ptr<MemoryImage> patch, int x, int y)
+{
+    if (mWaitingSum == nullptr)
+        return;
+    const bool inside = patch == nullptr || (x >= 0 && y >= 0 && x + patch->GetWidth() <= mWidth &&
+                                             y + patch->GetHeight() <= mHeight && !patch->IsPalettized());
+    if (!inside) {
+        LayWaitingSum();
+        return;
+    }
+    mSumPatch = std::move(patch);
+    mSumPatchX = x;
+    mSumPatchY = y;
+    MarkColoursChanged();
+}
+
+const std::uint32_t* MemoryImage::WaitingSumRow(int x, int y, int count, std::uint32_t* scratch) const
+{
+    const WaitingSum& sum = *mWaitingSum;
+    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x);
+    const std::uint32_t* row = sum.base->GetBits() + at;
+    if (sum.src != nullptr) {
+        pixel::AddOverRow(scratch, row, sum.src->GetBits() + at, count, sum.weights);
+        row = scratch;
+    }
+    if (mSumPatch == nullptr || y < mSumPatchY || y >= mSumPatchY + mSumPatch->GetHeight())
+        return row;
+    const int from = std::max(x, mSumPatchX), to = std::min(x + count, mSumPatchX + mSumPatch->GetWidth());
+    if (from >= to)
+        return row;
+    if (row != scratch)
+        std::copy_n(row, count, scratch);
+    const std::uint32_t* patch = mSumPatch->GetBits() + static_cast<std::size_t>(y - mSumPatchY) * static_cast<std::size_t>(mSumPatch->GetWidth());
+    std::copy(patch + (from - mSumPatchX), patch + (to - mSumPatchX), scratch + (from - x));
+    return scratch;
+}
+
+void MemoryImage::LayWaitingSum()
+{
+    if (mWaitingSum == nullptr)
+        return;
+    const std::shared_ptr<const WaitingSum> sum = std::move(mWaitingSum);
+    const std::shared_ptr<MemoryImage> patch = std::move(mSumPatch);
+    ForgetWaitingSum();
+    // The content and its flags were told when the sum was set: laying it changes neither.
+    std::uint32_t* bits = GetBits();
+    const std::uint32_t* from = sum->base->GetBits();
+    const std::uint32_t* added = sum->src != nullptr ? sum->src->GetBits() : nullptr;
+    const auto pitch = static_cast<std::size_t>(mWidth);
+    for (int row = 0; row < mHeight; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * pitch;
+        if (added != nullptr)
+            pixel::AddOverRow(bits + at, from + at, added + at, mWidth, sum->weights);
+        else
+            pixel::CopyPixels(bits + at, from + at, pitch);
+    }
+    if (patch == nullptr)
+        return;
+    const std::uint32_t* over = patch->GetBits();
+    const auto width = static_cast<std::size_t>(patch->GetWidth());
+    for (int row = 0; row < patch->GetHeight(); ++row)
+        pixel::CopyPixels(bits + static_cast<std::size_t>(mSumPatchY + row) * pitch + static_cast<std::size_t>(mSumPatchX),
+                          over + static_cast<std::size_t>(row) * width, width);
+}
+
 void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color)
 {
     Rect s = srcRect;

@@ -167,6 +167,7 @@ bool DDImage::BuildSurface()
         return false;
     // The pixels in bits first: a palette or premultiplied words would otherwise build an empty
     // surface.
+    LayWaitingSum();
     if (mBits == nullptr)
         MemoryImage::GetBits();
     UpdateAlphaFlags();
@@ -274,6 +275,7 @@ bool DDImage::ReadSurfaceBack()
 
 std::uint32_t* DDImage::GetBits()
 {
+    LayWaitingSum();
     if (mBits != nullptr)
         return mBits.get();
     if (mSurface == nullptr)
@@ -317,6 +319,7 @@ bool DDImage::DropSurface()
 
 void DDImage::DropMemoryData()
 {
+    ForgetWaitingSum();
     mBits.reset();
     mNativeAlpha.reset();
     mRLAdditive.reset();
@@ -330,6 +333,7 @@ void DDImage::DiscardBits()
 {
     if (mSurfaceSupplied)
         return;
+    LayWaitingSum();
     mPurgeRequested = true;
     UpdateAlphaFlags();
     if (mDisplay != nullptr && mDisplay->Is3D()) {
@@ -386,6 +390,7 @@ void DDImage::DropDisplayFormatCaches()
 
 void DDImage::SetSize(int width, int height)
 {
+    ForgetWaitingSum();
     mBits.reset();
     mPaletteIndices.reset();
     mPaletteColors.reset();

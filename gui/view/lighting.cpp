@@ -54,14 +54,16 @@ Tulo::MemoryImage* memory(const std::shared_ptr<Tulo::Image>& image)
 // A darkening's picture and its inverse as the desktop's cache holds them (the whole rebuild makes
 // the inverse once); either null where the cache has none.
 struct CachedDarkening {
-    Tulo::MemoryImage* picture = nullptr;
-    Tulo::MemoryImage* inverted = nullptr;
+    std::shared_ptr<Tulo::MemoryImage> picture;
+    std::shared_ptr<Tulo::MemoryImage> inverted;
 };
 CachedDarkening cached_darkening(lib::ImageCache& cache, const std::string& path)
 {
     const std::string inverted_path = path + "-invert";
-    return {memory(lib::get_image(cache, path)),
-            lib::has_image(cache, inverted_path) ? memory(lib::get_image(cache, inverted_path)) : nullptr};
+    return {std::dynamic_pointer_cast<Tulo::MemoryImage>(lib::get_image(cache, path)),
+            lib::has_image(cache, inverted_path)
+                ? std::dynamic_pointer_cast<Tulo::MemoryImage>(lib::get_image(cache, inverted_path))
+                : nullptr};
 }
 
 math::Point2i cel_size(const Tulo::Image& image)
@@ -424,6 +426,10 @@ void Lighting::lay_darkenings(Tulo::Rect area)
     const ProfileScope scope("Lighting::lay_darkenings");
     lib::ImageCache& cache = m_host.visuals_images();
     Tulo::MemoryImage* below = m_rest.get();
+    // Over the whole image, the first darkening waits to be laid until the lighting is read: its
+    // multiply over the scene reads the rest and the inverse instead, and the lighting is not
+    // written at all while the rain's darkening changes every frame.
+    const bool whole = area == whole_image();
     bool laid = false;
     for (const auto& weak : m_darkenings) {
         const auto darkening = weak.lock();
@@ -434,12 +440,19 @@ void Lighting::lay_darkenings(Tulo::Rect area)
         if (!picture || picture->GetWidth() != m_lighting->GetWidth() || picture->GetHeight() != m_lighting->GetHeight() ||
             !inverted)
             continue;
+        if (whole && below == m_rest.get() && lay_darkening_over_when_read(*m_lighting, m_rest, inverted, darkening->intensity())) {
+            below = m_lighting.get();
+            laid = true;
+            continue;
+        }
         if (lay_darkening_over(*m_lighting, *below, *inverted, darkening->intensity(), area)) {
             below = m_lighting.get();
             laid = true;
         }
     }
-    if (!laid)
+    if (!laid && whole)
+        m_lighting->AddOverWhenRead(m_rest, nullptr, Tulo::Color(255, 255, 255, 255));
+    else if (!laid)
         m_lighting->AddOver(*m_rest, nullptr, area, Tulo::Color(255, 255, 255, 255));
 }
 
@@ -448,6 +461,10 @@ void Lighting::calc_lighting_area(Tulo::Rect area, bool lay)
     const ProfileScope scope("Lighting::calc_lighting_area");
     // An empty area still takes the lights' new states.
     area = Tulo::Intersect(area, whole_image());
+    // The area is laid again here from the rest as it becomes: the sum waiting on the rest goes in
+    // first. Without lay, the whole is laid again after and replaces it.
+    if (lay && m_lighting)
+        m_lighting->LayWaitingSum();
     lift_torch();
     const bool is_hardware = !m_software;
     if (m_lighting_original[hardware])
@@ -470,7 +487,7 @@ void Lighting::calc_lighting_area(Tulo::Rect area, bool lay)
             const auto [picture, inverted] = cached_darkening(cache, darkening->image_path());
             if (!picture)
                 continue;
-            apply_darkening(*m_lighting, *picture, inverted, darkening->intensity(), first, is_hardware, area);
+            apply_darkening(*m_lighting, *picture, inverted.get(), darkening->intensity(), first, is_hardware, area);
             first = false;
         }
     }
@@ -531,6 +548,11 @@ void Lighting::lift_torch()
     if (!m_torch_laid)
         return;
     m_torch_laid = false;
+    if (m_lighting->HasWaitingSum()) {
+        // The torch lies in a patch of the sum, or was laid before the sum replaced it all.
+        m_lighting->PatchWaitingSum(nullptr, 0, 0);
+        return;
+    }
     const Tulo::Rect area = m_torch_area;
     if (area.width <= 0 || area.height <= 0)
         return;
@@ -559,10 +581,27 @@ void Lighting::lay_torch(math::Point2i mouse)
     const Tulo::Rect area = m_torch_area;
     if (area.width <= 0 || area.height <= 0)
         return;
-    const std::uint32_t* bits = m_lighting->GetBits();
-    const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
     const auto width = static_cast<std::size_t>(area.width);
     m_under_torch.resize(width * static_cast<std::size_t>(area.height));
+    if (m_lighting->HasWaitingSum() && !m_software) {
+        // The lighting's sum still waits to be laid: the torch goes into a patch of it, the sum's
+        // pixels there with the torch added, and the lighting is still not written whole.
+        for (int row = 0; row < area.height; ++row) {
+            std::uint32_t* under = m_under_torch.data() + static_cast<std::size_t>(row) * width;
+            const std::uint32_t* sum = m_lighting->WaitingSumRow(area.x, area.y + row, area.width, under);
+            if (sum != under)
+                std::copy_n(sum, width, under);
+        }
+        if (!m_torch_patch)
+            m_torch_patch = std::make_shared<Tulo::DDImage>(m_host.display());
+        m_torch_patch->AssignBits(m_under_torch.data(), area.width, area.height, false);
+        add_clipped(*m_torch_patch, *torch, {corner.x() - area.x, corner.y() - area.y}, Tulo::Color(255, 255, 255, 255),
+                    {0, 0, area.width, area.height});
+        m_lighting->PatchWaitingSum(m_torch_patch, area.x, area.y);
+        return;
+    }
+    const std::uint32_t* bits = m_lighting->GetBits();
+    const auto pitch = static_cast<std::size_t>(m_lighting->GetWidth());
     copy_rows(bits + static_cast<std::size_t>(area.y) * pitch + static_cast<std::size_t>(area.x), pitch,
               m_under_torch.data(), width, width, area.height);
     if (m_software) {

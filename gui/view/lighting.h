@@ -166,6 +166,8 @@ private:
     math::Point2i m_torch_position;
     Tulo::Rect m_torch_area{0, 0, 0, 0};
     std::vector<std::uint32_t> m_under_torch;
+    // While the lighting's sum waits to be laid, the torch is laid into this patch of it.
+    std::shared_ptr<Tulo::DDImage> m_torch_patch;
     // The last rebuild laid a level or darkening image (else the image was cleared).
     bool m_applied = false;
     lib::ImageCache m_images;

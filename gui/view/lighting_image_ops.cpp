@@ -119,16 +119,42 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
     }
 }
 
+namespace {
+
+bool same_size(const Tulo::MemoryImage& a, const Tulo::MemoryImage& b)
+{
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
+}
+
+bool lays_inverse(float intensity)
+{
+    return intensity != 0.0f && !std::isnan(intensity) && intensity < 1.0f;
+}
+
+// The inverse is added weighed by its alpha below intensity 1, and not at all from 1 on.
+Tulo::Color inverse_colour(float intensity)
+{
+    return {255, 255, 255, lays_inverse(intensity) ? inverse_alpha(intensity) : 255};
+}
+
+}  // namespace
+
 bool lay_darkening_over(Tulo::MemoryImage& lighting, Tulo::MemoryImage& base, Tulo::MemoryImage& darkening_invert,
                         float intensity, Tulo::Rect area)
 {
     const ProfileScope scope("lay_darkening_over()");
-    if (base.GetWidth() != lighting.GetWidth() || base.GetHeight() != lighting.GetHeight() ||
-        darkening_invert.GetWidth() != lighting.GetWidth() || darkening_invert.GetHeight() != lighting.GetHeight())
+    if (!same_size(base, lighting) || !same_size(darkening_invert, lighting))
         return false;
-    const bool inverse = intensity != 0.0f && !std::isnan(intensity) && intensity < 1.0f;
-    const Tulo::Color colour(255, 255, 255, inverse ? inverse_alpha(intensity) : 255);
-    lighting.AddOver(base, inverse ? &darkening_invert : nullptr, area, colour);
+    lighting.AddOver(base, lays_inverse(intensity) ? &darkening_invert : nullptr, area, inverse_colour(intensity));
+    return true;
+}
+
+bool lay_darkening_over_when_read(Tulo::MemoryImage& lighting, const std::shared_ptr<Tulo::MemoryImage>& base,
+                                  const std::shared_ptr<Tulo::MemoryImage>& darkening_invert, float intensity)
+{
+    if (!base || !darkening_invert || !same_size(*base, lighting) || !same_size(*darkening_invert, lighting))
+        return false;
+    lighting.AddOverWhenRead(base, lays_inverse(intensity) ? darkening_invert : nullptr, inverse_colour(intensity));
     return true;
 }
 

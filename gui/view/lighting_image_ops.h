@@ -33,6 +33,10 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
 // intensity 1. One pass per row. False, with nothing laid, for images of another size.
 bool lay_darkening_over(Tulo::MemoryImage& lighting, Tulo::MemoryImage& base, Tulo::MemoryImage& darkening_invert,
                         float intensity, Tulo::Rect area);
+// The same over the whole lighting, laid only when the lighting's pixels are read: its multiply
+// over the scene reads base and the inverse instead. Both must stay as they are until then.
+bool lay_darkening_over_when_read(Tulo::MemoryImage& lighting, const std::shared_ptr<Tulo::MemoryImage>& base,
+                                  const std::shared_ptr<Tulo::MemoryImage>& darkening_invert, float intensity);
 
 // What of the intensity apply_darkening lays: two intensities of one value lay the same pixels
 // (a rain's darkening that moves between them leaves the lighting as it is).

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,4 +208,156 @@ TEST(MemoryImageBlit, OtherImageKindsAreNotDrawnFrom)
     EXPECT_TRUE(foreign.mDrawn);
     EXPECT_EQ(dest.GetChangeCount(), before);
     EXPECT_EQ(Pixels(dest), Words{0xFF000000});
+}
+
+// Named, as the unity build puts test files together.
+namespace memory_image_sum {
+
+// A picture whose channels all differ from pixel to pixel, changed by the seed, of the given alpha.
+std::shared_ptr<MemoryImage> Uneven(int width, int height, std::uint32_t seed, std::uint32_t alpha)
+{
+    auto image = std::make_shared<MemoryImage>(nullptr);
+    Words pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const auto k = static_cast<std::uint32_t>(i) + seed * 7919u;
+        pixels[i] = alpha << 24 | (k * 37 % 256) << 16 | (k * 53 % 256) << 8 | (k * 71 % 256);
+    }
+    image->AssignBits(pixels.data(), width, height, true);
+    return image;
+}
+
+void Plain(MemoryImage& image, int width, int height, std::uint32_t pixel)
+{
+    const Words pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), pixel);
+    image.AssignBits(pixels.data(), width, height, true);
+}
+
+}  // namespace memory_image_sum
+
+using memory_image_sum::Plain;
+using memory_image_sum::Uneven;
+
+TEST(MemoryImageBlit, ASumLaidWhenReadIsTheSumLaidAtOnce)
+{
+    // Odd, so that rows end in fewer pixels than a vector step holds.
+    constexpr int width = 37, height = 5;
+    const struct {
+        const char* what;
+        bool added;
+        std::uint32_t addedAlpha;
+        Color color;
+    } cases[] = {
+        {"base alone", false, 0xFF, Color::White},
+        {"an opaque picture added whole", true, 0xFF, Color::White},
+        {"an opaque picture added weighed", true, 0xFF, Color(255, 255, 255, 90)},
+        {"an opaque picture added tinted", true, 0xFF, Color(200, 40, 255, 170)},
+        {"a translucent picture added by its alpha", true, 0x80, Color(255, 255, 255, 120)},
+    };
+    // What may come between the sum and its reading: nothing, a reader, or a writer of a part.
+    const struct {
+        const char* what;
+        void (*read)(MemoryImage&);
+    } readers[] = {
+        {"the bits read", [](MemoryImage&) {}},
+        {"a copy made", [](MemoryImage& image) { MemoryImage copy(image); ASSERT_EQ(Pixels(copy), Pixels(image)); }},
+        {"the alpha flags scanned",
+         [](MemoryImage& image) {
+             image.MarkColoursChanged();
+             image.UpdateAlphaFlags();
+         }},
+        {"a part filled", [](MemoryImage& image) { image.FillRect({3, 1, 4, 2}, Color(10, 20, 30), Tulo::DrawMode::normal); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& reader : readers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + reader.what);
+            const auto base = Uneven(width, height, 1, 0xFF);
+            const auto added = c.added ? Uneven(width, height, 2, c.addedAlpha) : nullptr;
+            MemoryImage atOnce(nullptr);
+            Plain(atOnce, width, height, 0xFF102030);
+            atOnce.AddOver(*base, added.get(), {0, 0, width, height}, c.color);
+            MemoryImage whenRead(nullptr);
+            Plain(whenRead, width, height, 0xFF102030);
+            const std::uint32_t before = whenRead.GetChangeCount();
+            whenRead.AddOverWhenRead(base, added, c.color);
+            EXPECT_TRUE(whenRead.HasWaitingSum());
+            EXPECT_NE(whenRead.GetChangeCount(), before);  // a texture made before is stale
+            Words rows(width * height);
+            std::uint32_t scratch[width];
+            for (int y = 0; y < height; ++y)
+                std::copy_n(whenRead.WaitingSumRow(0, y, width, scratch), width, rows.begin() + y * width);
+            EXPECT_EQ(rows, Pixels(atOnce));
+            reader.read(whenRead);
+            if (std::string(reader.what) == "a part filled")
+                atOnce.FillRect({3, 1, 4, 2}, Color(10, 20, 30), Tulo::DrawMode::normal);
+            EXPECT_EQ(Pixels(whenRead), Pixels(atOnce));
+            EXPECT_FALSE(whenRead.HasWaitingSum());
+        }
+    }
+}
+
+TEST(MemoryImageBlit, ASumWaitingIsReplacedOrDroppedByWhatReplacesTheWholeImage)
+{
+    constexpr int width = 19, height = 3;
+    const auto base = Uneven(width, height, 1, 0xFF);
+    const auto other = Uneven(width, height, 5, 0xFF);
+    const auto added = Uneven(width, height, 2, 0xFF);
+    MemoryImage image(nullptr);
+    Plain(image, width, height, 0xFF000000);
+
+    // A second sum replaces the first: only its own parts are read.
+    image.AddOverWhenRead(base, added, Color(255, 255, 255, 90));
+    image.AddOverWhenRead(other, nullptr, Color::White);
+    EXPECT_EQ(Pixels(image), Pixels(*other));
+
+    // New pixels of the whole image, or a new size, drop it.
+    image.AddOverWhenRead(base, added, Color::White);
+    const Words assigned(width * height, 0xFF445566);
+    image.AssignBits(assigned.data(), width, height, true);
+    EXPECT_FALSE(image.HasWaitingSum());
+    EXPECT_EQ(Pixels(image), assigned);
+    image.AddOverWhenRead(base, added, Color::White);
+    image.SetSize(2, 2);
+    EXPECT_EQ(Pixels(image), Words(4, 0u));
+
+    // Parts that cannot be read row by row as the image's own are laid at once.
+    MemoryImage small(nullptr);
+    Plain(small, 2, 2, 0xFF000000);
+    small.AddOverWhenRead(base, nullptr, Color::White);
+    EXPECT_FALSE(small.HasWaitingSum());
+    EXPECT_EQ(Pixels(small), Words(4, 0xFF000000));
+}
+
+TEST(MemoryImageBlit, APatchOfAWaitingSumStandsForItsPixelsWhereItLies)
+{
+    constexpr int width = 23, height = 6;
+    const auto base = Uneven(width, height, 1, 0xFF);
+    const auto added = Uneven(width, height, 2, 0xFF);
+    const auto patch = Uneven(7, 3, 9, 0xFF);
+    const Color color(255, 255, 255, 90);
+    MemoryImage expected(nullptr);
+    Plain(expected, width, height, 0xFF000000);
+    expected.AddOver(*base, added.get(), {0, 0, width, height}, color);
+    expected.Blit(patch.get(), 5, 2, {0, 0, 7, 3}, Color::White, Tulo::DrawMode::normal);
+
+    MemoryImage image(nullptr);
+    Plain(image, width, height, 0xFF000000);
+    image.AddOverWhenRead(base, added, color);
+    image.PatchWaitingSum(patch, 5, 2);
+    // Rows read whole, and from inside the patch on.
+    for (const int from : {0, 8}) {
+        const Words all = Pixels(expected);
+        std::uint32_t scratch[width];
+        for (int y = 0; y < height; ++y) {
+            SCOPED_TRACE(::testing::Message() << "row " << y << " from " << from);
+            const std::uint32_t* row = image.WaitingSumRow(from, y, width - from, scratch);
+            EXPECT_EQ(Words(row, row + (width - from)), Words(all.begin() + y * width + from, all.begin() + (y + 1) * width));
+        }
+    }
+    EXPECT_EQ(Pixels(image), Pixels(expected));
+
+    // A new sum goes without the patch.
+    image.AddOverWhenRead(base, added, color);
+    image.PatchWaitingSum(patch, 5, 2);
+    image.AddOverWhenRead(base, nullptr, Color::White);
+    EXPECT_EQ(Pixels(image), Pixels(*base));
 }

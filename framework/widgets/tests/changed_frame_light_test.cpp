@@ -61,6 +61,8 @@ std::unique_ptr<Tulo::MemoryImage> Band(std::uint32_t seed, std::uint32_t alpha)
 struct Scene : Tulo::Widget {
     std::unique_ptr<Tulo::MemoryImage> picture = Uneven(kWidth - 20, kHeight - 10, 1, 0xC0);
     std::unique_ptr<Tulo::MemoryImage> light = Uneven(kWidth, kHeight, 2, 0xFF);
+    // The parts of a sum the light is laid from when read, as the level's lighting is.
+    std::shared_ptr<Tulo::MemoryImage> lightBase, lightAdded;
     int squareX = 10, squareY = 40;
     std::unique_ptr<Tulo::MemoryImage> band;
     int bandY = 0;
@@ -145,6 +147,8 @@ struct Change {
     std::optional<std::uint32_t> bandAlpha = {};
     bool bandGone = false;
     bool pane = false;
+    // The light laid from a sum of two pictures (their seed) only when it is read.
+    std::optional<std::uint32_t> lightSum = {};
 };
 
 void Apply(LitScreen& run, const Change& change, std::uint32_t seed)
@@ -153,6 +157,11 @@ void Apply(LitScreen& run, const Change& change, std::uint32_t seed)
         const auto next = Uneven(kWidth, kHeight, *change.light, 0xFF);
         std::copy_n(next->GetBits(), kWidth * kHeight, run.scene.light->GetBits());
         run.scene.light->MarkBitsChanged();
+    }
+    if (change.lightSum) {
+        run.scene.lightBase = Uneven(kWidth, kHeight, *change.lightSum, 0xFF);
+        run.scene.lightAdded = Uneven(kWidth, kHeight, *change.lightSum + 1, 0xFF);
+        run.scene.light->AddOverWhenRead(run.scene.lightBase, run.scene.lightAdded, Tulo::Color(255, 255, 255, 90));
     }
     if (change.squareX)
         run.scene.squareX = *change.squareX;
@@ -205,6 +214,30 @@ TEST(ChangedFrameLight, ALightMultipliedOverTheKeptSceneShowsTheFrameDrawnWhole)
         Apply(run, changes[i], static_cast<std::uint32_t>(i));
         EXPECT_EQ(run.Frame(), whole[i]);
         if (i == 1) {  // multiplied from the light's own pixels, never sent to the device
+            EXPECT_FALSE(run.LightUploaded());
+        }
+    }
+}
+
+TEST(ChangedFrameLight, ALightLaidFromASumWhenReadIsMultipliedFromItsPartsAsTheFrameDrawnWhole)
+{
+    const Change changes[] = {
+        {},                                    // the first frame, drawn whole
+        {.lightSum = 3u},                      // only the light
+        {.squareX = 60, .lightSum = 4u},       // and the scene below it
+        {.lightSum = 5u},
+        {.light = 6u},                         // written as a picture again
+        {.lightSum = 7u},
+        {},                                    // nothing
+    };
+    const std::vector<std::vector<std::uint32_t>> whole = WholeFrames(changes);
+    LitScreen run;
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(::testing::Message() << "frame " << i);
+        Apply(run, changes[i], static_cast<std::uint32_t>(i));
+        EXPECT_EQ(run.Frame(), whole[i]);
+        if (changes[i].lightSum) {  // multiplied from the sum's rows: never written, nor sent to the device
+            EXPECT_TRUE(run.scene.light->HasWaitingSum());
             EXPECT_FALSE(run.LightUploaded());
         }
     }
