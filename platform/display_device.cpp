@@ -69,6 +69,7 @@ HResult DisplayDevice::create_surface(const SurfaceDesc& desc, std::shared_ptr<S
     if (flipping)
         primary->attach_back_buffer(std::make_shared<Surface>(area.width(), area.height(), format, surface_back_buffer | (desc.caps & surface_3d_device)));
     primary->set_change_listener([this](const Surface& shown, std::span<const SurfaceRect> changed) { show(shown, changed); });
+    primary->set_row_listener([this](const Surface& shown, int y, int left, int right) { row_copied(shown, y, left, right); });
     m_primary = primary;
     out = std::move(primary);
     return dd_ok;

@@ -61,6 +61,12 @@ protected:
     [[nodiscard]] virtual bool accepts_mode(int width, int height, int bits_per_pixel) const = 0;
     // The primary's rectangles changed (none: a present that changed nothing): show them.
     virtual void show(const Surface& primary, std::span<const SurfaceRect> changed) = 0;
+    // A row of a present copied into the primary (y, columns left to right), heard before the
+    // present is shown while the row is still in the processor's cache.
+    virtual void row_copied(const Surface& primary, int y, int left, int right)
+    {
+        (void)primary, (void)y, (void)left, (void)right;
+    }
 
 private:
     WindowSystem& m_windows;

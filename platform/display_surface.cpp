@@ -189,6 +189,7 @@ HResult Surface::blt(const SurfaceRect* dest, const Surface* source, const Surfa
     if (source == this) {
         copy = std::make_unique<Surface>(*this);
         copy->m_listener = nullptr;
+        copy->m_row_listener = nullptr;
         copy->m_back_buffer.reset();
         source = copy.get();
     }
@@ -198,14 +199,17 @@ HResult Surface::blt(const SurfaceRect* dest, const Surface* source, const Surfa
         // Unscaled copy between equal formats: whole rows at a time.
         const int bytes = m_format.bytes_per_pixel();
         const std::size_t row_bytes = static_cast<std::size_t>(visible.width()) * static_cast<std::size_t>(bytes);
+        const bool tell_rows = m_holding && m_row_listener && !m_palette;
         for (int y = visible.top; y < visible.bottom; ++y) {
             const int sy = s.top + (y - d.top);
             const int sx = s.left + (visible.left - d.left);
             std::memcpy(m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(visible.left) * bytes,
                         source->m_bits.data() + static_cast<std::size_t>(sy) * source->m_pitch + static_cast<std::size_t>(sx) * bytes,
                         row_bytes);
+            if (tell_rows)
+                m_row_listener(*this, y, visible.left, visible.right);
         }
-        changed(visible);
+        changed(visible, tell_rows);
         return dd_ok;
     }
     const int bytes = m_format.bytes_per_pixel();
@@ -265,12 +269,13 @@ HResult Surface::flip()
     return dd_ok;
 }
 
-void Surface::changed(const SurfaceRect& area)
+void Surface::changed(const SurfaceRect& area, bool rows_heard)
 {
     ++m_version;
-    if (m_holding)
+    if (m_holding) {
         m_held.push_back(area);
-    else if (m_listener)
+        m_held_rows_heard = m_held_rows_heard && rows_heard;
+    } else if (m_listener)
         m_listener(*this, std::span<const SurfaceRect>(&area, 1));
 }
 
@@ -278,6 +283,7 @@ void Surface::hold_changes()
 {
     m_holding = true;
     m_held.clear();
+    m_held_rows_heard = true;
 }
 
 void Surface::release_changes()
@@ -286,6 +292,7 @@ void Surface::release_changes()
     if (m_listener && !m_held.empty())
         m_listener(*this, m_held);
     m_held.clear();
+    m_held_rows_heard = false;
 }
 
 }  // namespace platform

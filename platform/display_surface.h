@@ -126,9 +126,18 @@ public:
     // Hears each change (one rectangle), or the rectangles of changes held together.
     using ChangeListener = std::function<void(const Surface&, std::span<const SurfaceRect>)>;
     void set_change_listener(ChangeListener listener) { m_listener = std::move(listener); }
+    // While changes are held, hears each row an unscaled copy from a surface of the same format
+    // has just written (row y, columns left to right): still in the processor's cache, it can be
+    // passed on at once instead of read again when the changes are released.
+    using RowListener = std::function<void(const Surface&, int y, int left, int right)>;
+    void set_row_listener(RowListener listener) { m_row_listener = std::move(listener); }
+    // Whether the row listener heard every row of the changes held (told to the change listener
+    // as they are released): false once a change was made otherwise.
+    [[nodiscard]] bool held_rows_heard() const { return m_held_rows_heard; }
 
 private:
-    void changed(const SurfaceRect& area);
+    // rows_heard: the row listener heard each row of the area.
+    void changed(const SurfaceRect& area, bool rows_heard = false);
 
     int m_width;
     int m_height;
@@ -144,6 +153,8 @@ private:
     bool m_lost = false;
     std::uint32_t m_version = 0;
     ChangeListener m_listener;
+    RowListener m_row_listener;
+    bool m_held_rows_heard = false;
     bool m_holding = false;
     std::vector<SurfaceRect> m_held;
 };

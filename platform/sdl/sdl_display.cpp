@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -117,6 +118,8 @@ bool SdlDisplay::accepts_mode(int, int, int) const
 
 void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> changed)
 {
+    const bool rows_written = std::exchange(m_rows_go, RowsGo::undecided) == RowsGo::to_window_surface &&
+                              primary.held_rows_heard();
     if (!attach())
         return;
     const bool full_screen = cooperative_level() != CooperativeLevel::normal;
@@ -135,13 +138,78 @@ void SdlDisplay::show(const Surface& primary, std::span<const SurfaceRect> chang
     // The software renderer would only copy the frame once more on its way to the window's
     // surface; scaled (full screen, a window the frame does not fill) it filters as before.
     if (m_software_renderer && !full_screen && !m_renderer_lent &&
-        show_on_window_surface(primary, changed, area, on_desktop))
+        show_on_window_surface(primary, changed, area, on_desktop,
+                               rows_written && m_rows_area == area && SDL_GetWindowSurface(m_sdl_window) == m_rows_surface))
         return;
     show_through_renderer(primary, changed, area, on_desktop, full_screen);
 }
 
+bool SdlDisplay::start_rows(const Surface& primary)
+{
+    if (!attach() || cooperative_level() != CooperativeLevel::normal || !m_software_renderer || m_renderer_lent || m_renderer)
+        return false;
+    const SurfaceRect area = windows().client_rect_on_screen(window());
+    const SurfaceRect on_desktop = intersect(area, primary.rect());
+    if (area.width() <= 0 || area.height() <= 0 || is_empty(on_desktop) || !(m_surface_area == area))
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(m_sdl_window);
+    if (!surface || surface->userdata != this || surface->w != area.width() || surface->h != area.height() ||
+        surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface))
+        return false;
+    m_rows_surface = surface;
+    m_rows_area = area;
+    m_rows_on_desktop = on_desktop;
+    if (!m_rows_conversion)
+        m_rows_conversion.emplace(primary.format(), PixelFormat::argb8888());
+    return true;
+}
+
+void SdlDisplay::row_copied(const Surface& primary, int y, int left, int right)
+{
+    if (m_rows_go == RowsGo::undecided)
+        m_rows_go = start_rows(primary) ? RowsGo::to_window_surface : RowsGo::nowhere;
+    if (m_rows_go != RowsGo::to_window_surface)
+        return;
+    const SurfaceRect row = intersect({left, y, right, y + 1}, m_rows_on_desktop);
+    if (is_empty(row))
+        return;
+    // The primary's rows as the renderer's texture took them, as show_on_window_surface writes them.
+    const int bytes = primary.format().bytes_per_pixel();
+    m_rows_conversion->convert_row(primary.bits() + static_cast<std::ptrdiff_t>(y) * primary.pitch() +
+                                       static_cast<std::ptrdiff_t>(row.left) * bytes,
+                                   bytes,
+                                   static_cast<std::uint8_t*>(m_rows_surface->pixels) +
+                                       static_cast<std::ptrdiff_t>(y - m_rows_area.top) * m_rows_surface->pitch +
+                                       static_cast<std::ptrdiff_t>(row.left - m_rows_area.left) * 4,
+                                   4, row.width());
+}
+
+bool SdlDisplay::write_updates(const Surface& primary, SDL_Surface& surface, const SurfaceRect& area)
+{
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0)
+        return false;
+    // The primary's rows as the renderer's texture took them (opaque, the layout of the X
+    // server's 24-bit surface); any other layout is converted by SDL as the renderer did.
+    const bool same_layout = surface.format->format == SDL_PIXELFORMAT_RGB888;
+    bool written = true;
+    for (const SurfaceRect& update : m_updates) {
+        auto* at = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(update.top - area.top) * surface.pitch +
+                   static_cast<std::ptrdiff_t>(update.left - area.left) * surface.format->BytesPerPixel;
+        if (same_layout) {
+            primary.read_argb(update, at, surface.pitch);
+            continue;
+        }
+        primary.read_argb(update, m_converted);
+        written = written && SDL_ConvertPixels(update.width(), update.height(), SDL_PIXELFORMAT_RGB888, m_converted.data(),
+                                               update.width() * 4, surface.format->format, at, surface.pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(&surface))
+        SDL_UnlockSurface(&surface);
+    return written;
+}
+
 bool SdlDisplay::show_on_window_surface(const Surface& primary, std::span<const SurfaceRect> changed,
-                                        const SurfaceRect& area, const SurfaceRect& on_desktop)
+                                        const SurfaceRect& area, const SurfaceRect& on_desktop, bool rows_written)
 {
     if (m_renderer) {
         int output_width = 0, output_height = 0;
@@ -166,26 +234,8 @@ bool SdlDisplay::show_on_window_surface(const Surface& primary, std::span<const 
         m_surface_area = area;
         return true;  // nothing changed: the window still shows the frame
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return true;
-    // The primary's rows as the renderer's texture took them (opaque, the layout of the X
-    // server's 24-bit surface); any other layout is converted by SDL as the renderer did.
-    const bool same_layout = surface->format->format == SDL_PIXELFORMAT_RGB888;
-    bool written = true;
-    for (const SurfaceRect& update : m_updates) {
-        auto* at = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(update.top - area.top) * surface->pitch +
-                   static_cast<std::ptrdiff_t>(update.left - area.left) * surface->format->BytesPerPixel;
-        if (same_layout) {
-            primary.read_argb(update, at, surface->pitch);
-            continue;
-        }
-        primary.read_argb(update, m_converted);
-        written = written && SDL_ConvertPixels(update.width(), update.height(), SDL_PIXELFORMAT_RGB888, m_converted.data(),
-                                               update.width() * 4, surface->format->format, at, surface->pitch) == 0;
-    }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
-    if (!written)
+    // The rows a present wrote into the surface as it copied them are there already.
+    if ((!rows_written || whole) && !write_updates(primary, *surface, area))
         return true;
     // Only what was written goes to the screen (when whole, all of the window a player can see).
     m_rects.clear();

@@ -7,12 +7,15 @@
 // (sdl_full_screen.h).
 
 #include "platform/display_device.h"
+#include "platform/pixel_conversion.h"
 #include "platform/sdl/sdl_full_screen.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -42,6 +45,7 @@ protected:
     PixelFormat desktop_format() const override;
     bool accepts_mode(int width, int height, int bits_per_pixel) const override;
     void show(const Surface& primary, std::span<const SurfaceRect> changed) override;
+    void row_copied(const Surface& primary, int y, int left, int right) override;
 
 private:
     void release();
@@ -53,9 +57,15 @@ private:
     // else the changed rectangles that fall on it (into m_updates).
     void take_updates(bool whole, std::span<const SurfaceRect> changed, const SurfaceRect& on_desktop);
     // Writes the changes straight into the window's surface; false when the frame does not fit
-    // the window one to one (the renderer scales it).
+    // the window one to one (the renderer scales it). rows_written: every changed row is there
+    // already, written as the present copied it.
     bool show_on_window_surface(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
-                                const SurfaceRect& on_desktop);
+                                const SurfaceRect& on_desktop, bool rows_written);
+    // Writes the updates from the primary into the surface; false when that failed.
+    bool write_updates(const Surface& primary, SDL_Surface& surface, const SurfaceRect& area);
+    // Whether the rows of the present now copied can go on into the window's surface as they
+    // come: shown on it one to one, holding the last frame, in the primary's own layout.
+    bool start_rows(const Surface& primary);
     void show_through_renderer(const Surface& primary, std::span<const SurfaceRect> changed, const SurfaceRect& area,
                                const SurfaceRect& on_desktop, bool full_screen);
     // Where the full-screen picture went, for the pointer.
@@ -77,6 +87,14 @@ private:
     std::vector<SurfaceRect> m_updates;  // kept from one present to the next
     std::vector<SDL_Rect> m_rects;         // the same on the window, for SDL
     std::vector<std::uint32_t> m_converted;  // a change on its way to a window surface of another layout
+    // The rows of a present written into the window's surface as they are copied, each read once
+    // while still in the cache: decided at its first row, until it is shown.
+    enum class RowsGo { undecided, to_window_surface, nowhere };
+    RowsGo m_rows_go = RowsGo::undecided;
+    SDL_Surface* m_rows_surface = nullptr;
+    SurfaceRect m_rows_area;        // the window's client area on the screen then
+    SurfaceRect m_rows_on_desktop;  // the part of it on the desktop
+    std::optional<PixelConversion> m_rows_conversion;  // the primary's pixels as the surface takes them
     FullScreenSwitch m_full_screen;
     WindowHandle m_picture_window = no_window;  // the window whose full-screen picture is noted
 };

@@ -126,24 +126,38 @@ void check_presents(const platform::testing::VirtualDisplay& screen, const Place
         {"a change beside the window only", {{kWindowWidth + 10, 0, kWindowWidth + 50, 40}}},
         {"many small rectangles", {{0, 40, 8, 48}, {40, 40, 48, 48}, {80, 40, 88, 48}, {120, 40, 128, 48}, {160, 40, 168, 48}}},
     };
+    // A present fills the rectangles on the primary, or copies them there from a frame drawn
+    // beside it, as the game presents: the window's surface then takes each row as it is copied.
+    platform::Surface frame(primary->width(), primary->height(), primary->format(), platform::surface_off_screen);
     std::uint32_t colour = 0x20A0E0;
-    const auto present_filled = [&](const SurfaceRect& client_now, const std::vector<SurfaceRect>& rects) {
+    const auto present_filled = [&](const SurfaceRect& client_now, const std::vector<SurfaceRect>& rects, bool copied) {
         colour = (colour * 2654435761u + 0x123457u) & 0xFFFFFFu;
         primary->hold_changes();
         for (const SurfaceRect& r : rects) {
             const SurfaceRect on_screen = platform::intersect(
                 {client_now.left + r.left, client_now.top + r.top, client_now.left + r.right, client_now.top + r.bottom},
                 primary->rect());
-            if (!platform::is_empty(on_screen)) {
-                ASSERT_EQ(primary->fill(&on_screen, primary->format().from_argb(0xFF000000u | colour)), platform::dd_ok);
+            if (platform::is_empty(on_screen))
+                continue;
+            const std::uint32_t native = primary->format().from_argb(0xFF000000u | colour);
+            if (!copied) {
+                ASSERT_EQ(primary->fill(&on_screen, native), platform::dd_ok);
+                continue;
             }
+            // Each pixel of its own, so that a row written at the wrong place shows.
+            for (int y = on_screen.top; y < on_screen.bottom; ++y)
+                for (int x = on_screen.left; x < on_screen.right; ++x)
+                    frame.set_pixel(x, y, native ^ static_cast<std::uint32_t>(x * 0x0101 + y * 0x010000));
+            ASSERT_EQ(primary->blt(&on_screen, &frame, &on_screen), platform::dd_ok);
         }
         primary->release_changes();
     };
-    for (const auto& present : presents) {
-        SCOPED_TRACE(present.what);
-        present_filled(client, present.rects);
-        EXPECT_EQ(window_against_primary(screen, *primary, seen), "");
+    for (const bool copied : {false, true}) {
+        for (const auto& present : presents) {
+            SCOPED_TRACE(std::string(present.what) + (copied ? ", copied from a frame" : ", filled"));
+            present_filled(client, present.rects, copied);
+            EXPECT_EQ(window_against_primary(screen, *primary, seen), "");
+        }
     }
 
     // The window moves or changes size (in steps, with no present between them), then one small
@@ -186,7 +200,9 @@ void check_presents(const platform::testing::VirtualDisplay& screen, const Place
         }
         const SurfaceRect now = windows.client_rect_on_screen(window);
         ASSERT_EQ(now, want);
-        present_filled(now, {{4, 4, 12, 10}});
+        present_filled(now, {{4, 4, 12, 10}}, true);
+        EXPECT_EQ(window_against_primary(screen, *primary, platform::intersect(now, primary->rect())), "");
+        present_filled(now, {{20, 14, 60, 30}}, true);
         EXPECT_EQ(window_against_primary(screen, *primary, platform::intersect(now, primary->rect())), "");
     }
     primary.reset();
