@@ -190,6 +190,14 @@ void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect de
     const bool whole = std::exchange(mShowWhole, false);
     const platform::Surface& from = *mDrawSurface;
     const platform::Surface& to = *mPrimarySurface;
+    // A window partly off the desktop shows only its part on it, all the primary holds of it: that
+    // part alone is compared and copied, as the blit would cut it all the same.
+    if (const platform::SurfaceRect onPrimary = platform::intersect(dest, to.rect());
+        src.width() == dest.width() && src.height() == dest.height() && !platform::is_empty(onPrimary)) {
+        src = {src.left + onPrimary.left - dest.left, src.top + onPrimary.top - dest.top,
+               src.right + onPrimary.right - dest.right, src.bottom + onPrimary.bottom - dest.bottom};
+        dest = onPrimary;
+    }
     // A lost or locked surface is left to the blit, which reports it.
     const bool comparable = !whole && !from.is_lost() && !to.is_lost() && !from.is_locked() && !to.is_locked() && src.width() == dest.width() && src.height() == dest.height() &&
                             from.format() == to.format() && !from.palette() && !to.palette() &&

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <stdexcept>
 #include <vector>
 
@@ -159,6 +161,53 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
         const std::uint32_t primaryBefore = Tulo::testing::DisplayAccess::Primary(display).version();
         ASSERT_TRUE(display.Redraw(nullptr));
         EXPECT_NE(Tulo::testing::DisplayAccess::Primary(display).version(), primaryBefore);
+    }
+}
+
+// A window dragged partly off the desktop shows its part on it: a present compares and copies no
+// more than that part, and of it only what changed, as it does for a window wholly on it.
+TEST_F(DisplayFixture, AWindowPartlyOffTheDesktopIsPresentedByItsChangesAlone)
+{
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.ErrorText();
+    const platform::ScreenRect screen = host.windows.screen_rect();
+    platform::Surface& frame = *display.GetFrameSurface();
+    platform::Surface& primary = Tulo::testing::DisplayAccess::Primary(display);
+    for (const auto& [what, x, y] : {std::tuple{"over the right and bottom edges by a pixel", screen.right - 159, screen.bottom - 119},
+                                     std::tuple{"half over the left edge", screen.left - 80, 50}}) {
+        SCOPED_TRACE(what);
+        host.windows.move_window(window, x, y);
+        const platform::SurfaceRect client = host.windows.client_rect_on_screen(window);
+        const platform::SurfaceRect seen = platform::intersect(client, primary.rect());
+        ASSERT_FALSE(platform::is_empty(seen));
+        ASSERT_NE(seen, client);
+        // What the window shows of the frame: its part on the desktop, the rest black.
+        const auto shown_of_frame = [&] {
+            std::vector<std::uint32_t> want(160 * 120, 0xFF000000u);
+            for (int row = seen.top; row < seen.bottom; ++row)
+                for (int column = seen.left; column < seen.right; ++column)
+                    want[static_cast<std::size_t>(row - client.top) * 160 + static_cast<std::size_t>(column - client.left)] =
+                        frame.argb(column - client.left, row - client.top);
+            return want;
+        };
+        PaintPattern(frame);
+        display.ShowWholeAtNextRedraw();
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.ErrorText();
+        EXPECT_EQ(device.last_frame().argb, shown_of_frame());
+
+        // Nothing changed: nothing is copied.
+        std::uint32_t before = primary.version();
+        ASSERT_TRUE(display.Redraw(nullptr));
+        EXPECT_EQ(primary.version(), before);
+        // A change noted where it was drawn: that alone is copied, in one blit.
+        const platform::SurfaceRect painted{seen.left - client.left + 2, seen.top - client.top + 3,
+                                            seen.left - client.left + 9, seen.top - client.top + 5};
+        display.BeginNotedDraw();
+        ASSERT_EQ(frame.fill(&painted, frame.format().from_argb(0xFFFF8000u)), platform::dd_ok);
+        display.EndNotedDraw({{painted.left, painted.top, painted.width(), painted.height()}});
+        before = primary.version();
+        ASSERT_TRUE(display.Redraw(nullptr));
+        EXPECT_EQ(primary.version(), before + 1);
+        EXPECT_EQ(device.last_frame().argb, shown_of_frame());
     }
 }
 
