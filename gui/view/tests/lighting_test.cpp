@@ -451,6 +451,47 @@ TEST_F(LightingTest, ATorchOverADarkeningThatChangesLeavesWhatAWholeRebuildWould
     }
 }
 
+TEST_F(LightingTest, TheTorchOverTheRainStillToBeLaidIsTheTorchAddedToTheLighting)
+{
+    // While the rain changes, the lighting is laid only when read, and the torch with it: at the
+    // corners, where the torch is cut, and inside, it must add what it adds to the lighting laid.
+    const std::vector<std::uint32_t> torch_pixels{0xFF102030u, 0xFF808080u, 0xFF0000F0u, 0xFFF00000u, 0xFFFFFFFFu,
+                                                  0xFF00F000u, 0xFF203040u, 0xFF405060u, 0xFF010203u};
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::image_of(3, 3, torch_pixels);
+    pictures.images["rain.png"] = uneven_image(0xFF, 5);
+    level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
+    host.acceleration = true;
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+    lighting.add_darkening(darkening);
+    for (const math::Point2i mouse : {math::Point2i{0, 0}, math::Point2i{kW - 1, kH - 1}, math::Point2i{kW - 1, 0}, math::Point2i{3, 2}}) {
+        SCOPED_TRACE(::testing::Message() << "mouse " << mouse.x() << ',' << mouse.y());
+        host.mouse = mouse;
+        // The lighting alone, the game paused.
+        level.game.pause();
+        darkening->set_intensity(0.6f);
+        const std::vector<std::uint32_t> alone = all_pixels(frame(lighting));
+        level.game.resume();
+        // The rain changes twice, the torch laid each time over the sum not yet laid.
+        darkening->set_intensity(0.5f);
+        (void)frame(lighting);
+        darkening->set_intensity(0.6f);
+        const std::vector<std::uint32_t> lit = all_pixels(frame(lighting));
+        ASSERT_TRUE(lighting.torch_laid());
+        // The torch added to the lighting laid, as it is added to a picture: the part on it.
+        Tulo::DDImage want(host.display());
+        want.AssignBits(alone.data(), kW, kH, false);
+        const int left = std::max(mouse.x() - 1, 0), top = std::max(mouse.y() - 1, 0);
+        const int right = std::min(mouse.x() + 2, kW), bottom = std::min(mouse.y() + 2, kH);
+        want.Blit(pictures.images["Data/gui//images//LightSource"].get(), left, top,
+                  {left - (mouse.x() - 1), top - (mouse.y() - 1), right - left, bottom - top}, Tulo::Color(255, 255, 255, 255),
+                  Tulo::DrawMode::additive);
+        EXPECT_NE(all_pixels(want), alone);
+        EXPECT_EQ(lit, all_pixels(want));
+    }
+}
+
 TEST_F(LightingTest, AFirstBuildAndARebuildOfTheSameInputsAgree)
 {
     // A new lighting image is clear; a rebuild lays the same pictures over the last build. Both
