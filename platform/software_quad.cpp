@@ -155,18 +155,17 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
                 static_cast<std::size_t>(wx0) * static_cast<std::size_t>(bytes);
         return w;
     };
-    const int count = x1 - x0 + 1;
-    std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
     const std::uint32_t colour = a.diffuse;
-
     Surface* texture = state.texture;
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         // Untextured: the one colour; a texture without texels reads as transparent black.
-        std::fill(colours.begin(), colours.end(), texture ? 0u : colour);
+        const shading::SolidWriter fill = shading::solid_writer(state.blend, state.source, state.dest);
         for (int y = wy0; y <= wy1; ++y)
-            write(target_row(y), colours.data() + skipped, written_count);
+            fill(target_row(y), texture ? 0u : colour, written_count);
         return true;
     }
+    const int count = x1 - x0 + 1;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
 
     const int tw = texture->width(), th = texture->height();
     const auto fw = static_cast<float>(tw), fh = static_cast<float>(th);

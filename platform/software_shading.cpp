@@ -266,6 +266,147 @@ void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
         store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
 }
 
+// One colour into count pixels: the span writer's pixels, a chunk of the colour at a time.
+template <BlendFactor S, BlendFactor D>
+void blend_solid(const RowWriter& w, std::uint32_t colour, int count)
+{
+    std::uint32_t colours[span_chunk];
+    std::fill_n(colours, std::min(count, span_chunk), colour);
+    const auto step = static_cast<std::size_t>(span_chunk) * static_cast<std::size_t>(w.format.bytes_per_pixel());
+    RowWriter part = w;
+    for (int done = 0; done < count; done += span_chunk, part.row += step)
+        blend_span<S, D>(part, colours, std::min(span_chunk, count - done));
+}
+
+// Without blending every pixel takes the colour as the format has it, worked out once.
+void copy_solid(const RowWriter& w, std::uint32_t colour, int count)
+{
+    const int bytes = w.format.bytes_per_pixel();
+    const std::uint32_t value = w.plain_32 ? colour & w.kept : w.format.from_argb(colour);
+    if (w.plain_32) {
+        for (int i = 0; i < count; ++i)
+            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, value, 4);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, value, bytes);
+}
+
+#if defined(KOVRA_SHADING_STEPS)
+// The first count lanes of a step (count below 8), for the masked loads and stores of a span's end.
+__attribute__((target("avx2"))) inline __m256i first_lanes(int count)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The usual blend into a plain 32-bit row, eight pixels a step and the span's last few under a
+// mask (a thin triangle's rows are a pixel or two): a step of wholly opaque colours is copied, one
+// of wholly clear ones keeps the row (less the byte the format lacks), the rest are blended, each
+// what blend<src_alpha, inv_src_alpha> gives.
+__attribute__((target("avx2"))) void over_span_avx2(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (!w.plain_32)
+        return blend_span<BlendFactor::src_alpha, BlendFactor::inv_src_alpha>(w, colours, count);
+    const __m256i zero = _mm256_setzero_si256(), alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept));
+    const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
+    const bool clears = w.kept != 0xFFFFFFFFu;
+    for (int i = 0; i < count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
+        const bool whole = count - i >= 8;
+        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : first_lanes(count - i);
+        // Lanes past the end read as clear colours.
+        const __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i))
+                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours + i), lanes);
+        const __m256i alpha = _mm256_and_si256(s, alpha_bits);
+        const int opaque = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, alpha_bits)));
+        const int clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero)));
+        __m256i out;
+        if (opaque == _mm256_movemask_ps(_mm256_castsi256_ps(lanes))) {
+            out = _mm256_and_si256(s, kept);
+        } else {
+            if (clear == 0xFF && !clears)
+                continue;
+            const __m256i d = whole ? _mm256_loadu_si256(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            if (clear == 0xFF) {
+                out = _mm256_and_si256(d, kept);
+            } else {
+                const __m256i low = blend_lanes_avx2<LaneBlend::over>(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero),
+                                                                      opaque_lanes, kept_lanes);
+                const __m256i high = blend_lanes_avx2<LaneBlend::over>(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero),
+                                                                       opaque_lanes, kept_lanes);
+                out = _mm256_packus_epi16(low, high);
+            }
+        }
+        if (whole)
+            _mm256_storeu_si256(at, out);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, out);
+    }
+}
+
+// Two pixels' worth of 16-bit lanes per half of the row's d under a source already weighed.
+__attribute__((target("avx2"))) inline __m256i over_solid_lanes(__m256i d, __m256i source, __m256i weight, __m256i opaque,
+                                                                __m256i kept)
+{
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_or_si256(d, opaque), weight), source);
+    return _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8),
+                            kept);
+}
+
+// The usual blend of one colour: its weighed channels (and the rounding's 127) and the row's
+// weight worked out once, so a step is a multiply and an add per lane; the sums are the blend's.
+__attribute__((target("avx2"))) void over_solid_avx2(const RowWriter& w, std::uint32_t colour, int count)
+{
+    if (!w.plain_32)
+        return blend_solid<BlendFactor::src_alpha, BlendFactor::inv_src_alpha>(w, colour, count);
+    const std::uint32_t alpha = colour >> 24;
+    if (alpha == 0 && w.kept == 0xFFFFFFFFu)
+        return;
+    long long weighed = 0;
+    for (int i = 0; i < 4; ++i)
+        weighed |= static_cast<long long>((colour >> (i * 8) & 0xFF) * alpha + 127) << (i * 16);
+    const __m256i zero = _mm256_setzero_si256(), source = _mm256_set1_epi64x(weighed);
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept)), copied = _mm256_set1_epi32(static_cast<int>(colour & w.kept));
+    const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
+    for (int i = 0; i < count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
+        const bool whole = count - i >= 8;
+        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : first_lanes(count - i);
+        __m256i out = copied;
+        if (alpha != 255) {
+            const __m256i d = whole ? _mm256_loadu_si256(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            out = alpha == 0 ? _mm256_and_si256(d, kept)
+                             : _mm256_packus_epi16(over_solid_lanes(_mm256_unpacklo_epi8(d, zero), source, weight, opaque_lanes, kept_lanes),
+                                                   over_solid_lanes(_mm256_unpackhi_epi8(d, zero), source, weight, opaque_lanes, kept_lanes));
+        }
+        if (whole)
+            _mm256_storeu_si256(at, out);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, out);
+    }
+}
+#endif
+
+template <BlendFactor S>
+SolidWriter blend_solid_for(BlendFactor dest)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_solid<S, BlendFactor::zero>;
+    case BlendFactor::one:
+        return blend_solid<S, BlendFactor::one>;
+    case BlendFactor::src_alpha:
+        return blend_solid<S, BlendFactor::src_alpha>;
+    case BlendFactor::inv_src_alpha:
+        return blend_solid<S, BlendFactor::inv_src_alpha>;
+    case BlendFactor::src_color:
+        return blend_solid<S, BlendFactor::src_color>;
+    }
+    return blend_solid<S, BlendFactor::zero>;
+}
+
 template <BlendFactor S>
 SpanWriter blend_span_for(BlendFactor dest)
 {
@@ -385,6 +526,10 @@ SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
 {
     if (!blend_enabled)
         return copy_span;
+#if defined(KOVRA_SHADING_STEPS)
+    if (source == BlendFactor::src_alpha && dest == BlendFactor::inv_src_alpha && platform::has_avx2())
+        return over_span_avx2;
+#endif
     switch (source) {
     case BlendFactor::zero:
         return blend_span_for<BlendFactor::zero>(dest);
@@ -398,6 +543,29 @@ SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
         return blend_span_for<BlendFactor::src_color>(dest);
     }
     return copy_span;
+}
+
+SolidWriter solid_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
+{
+    if (!blend_enabled)
+        return copy_solid;
+#if defined(KOVRA_SHADING_STEPS)
+    if (source == BlendFactor::src_alpha && dest == BlendFactor::inv_src_alpha && platform::has_avx2())
+        return over_solid_avx2;
+#endif
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_solid_for<BlendFactor::zero>(dest);
+    case BlendFactor::one:
+        return blend_solid_for<BlendFactor::one>(dest);
+    case BlendFactor::src_alpha:
+        return blend_solid_for<BlendFactor::src_alpha>(dest);
+    case BlendFactor::inv_src_alpha:
+        return blend_solid_for<BlendFactor::inv_src_alpha>(dest);
+    case BlendFactor::src_color:
+        return blend_solid_for<BlendFactor::src_color>(dest);
+    }
+    return copy_solid;
 }
 
 }  // namespace platform::shading

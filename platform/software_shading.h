@@ -183,8 +183,12 @@ struct RowWriter {
 };
 
 using SpanWriter = void (*)(const RowWriter&, const std::uint32_t*, int);
+// The same for a span of one colour (a filled rectangle), count pixels of it.
+using SolidWriter = void (*)(const RowWriter&, std::uint32_t, int);
 
 // The writer of the blend state: a copy without blending, else the blend of the two factors.
 [[nodiscard]] SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest);
+// The writer of one colour for the blend state: every pixel as span_writer's would be.
+[[nodiscard]] SolidWriter solid_writer(bool blend_enabled, BlendFactor source, BlendFactor dest);
 
 }  // namespace platform::shading
