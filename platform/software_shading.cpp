@@ -293,15 +293,25 @@ void copy_solid(const RowWriter& w, std::uint32_t colour, int count)
 }
 
 #if defined(KOVRA_SHADING_STEPS)
-// The first count lanes of a step (count below 8), for the masked loads and stores of a span's end.
-__attribute__((target("avx2"))) inline __m256i first_lanes(int count)
+// One pixel of the usual blend in the 16-bit lanes of a 128-bit register (the sums of
+// blend_lanes_avx2), for a span's last few pixels: four-byte loads and stores, which a later read
+// of the same pixels (the next triangle along a shared edge) takes straight from the store, where
+// it would wait for a masked store to finish.
+__attribute__((target("avx2"))) inline std::uint32_t over_pixel(std::uint32_t src, std::uint32_t dst, __m128i opaque, __m128i kept)
 {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+    const __m128i d = _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero), opaque);
+    const __m128i a = _mm_shufflelo_epi16(s, 0xFF);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    x = _mm_add_epi16(x, _mm_set1_epi16(127));
+    const __m128i v = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8), kept);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
 }
 
-// The usual blend into a plain 32-bit row, eight pixels a step and the span's last few under a
-// mask (a thin triangle's rows are a pixel or two): a step of wholly opaque colours is copied, one
-// of wholly clear ones keeps the row (less the byte the format lacks), the rest are blended, each
+// The usual blend into a plain 32-bit row, eight pixels a step, the last few (a thin triangle's
+// rows are a pixel or two) one at a time: a step of wholly opaque colours is copied, one of
+// wholly clear ones keeps the row (less the byte the format lacks), the rest are blended, each
 // what blend<src_alpha, inv_src_alpha> gives.
 __attribute__((target("avx2"))) void over_span_avx2(const RowWriter& w, const std::uint32_t* colours, int count)
 {
@@ -311,37 +321,32 @@ __attribute__((target("avx2"))) void over_span_avx2(const RowWriter& w, const st
     const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept));
     const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
     const bool clears = w.kept != 0xFFFFFFFFu;
-    for (int i = 0; i < count; i += 8) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
-        const bool whole = count - i >= 8;
-        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : first_lanes(count - i);
-        // Lanes past the end read as clear colours.
-        const __m256i s = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i))
-                                : _mm256_maskload_epi32(reinterpret_cast<const int*>(colours + i), lanes);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i));
         const __m256i alpha = _mm256_and_si256(s, alpha_bits);
-        const int opaque = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, alpha_bits)));
-        const int clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero)));
-        __m256i out;
-        if (opaque == _mm256_movemask_ps(_mm256_castsi256_ps(lanes))) {
-            out = _mm256_and_si256(s, kept);
-        } else {
-            if (clear == 0xFF && !clears)
-                continue;
-            const __m256i d = whole ? _mm256_loadu_si256(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
-            if (clear == 0xFF) {
-                out = _mm256_and_si256(d, kept);
-            } else {
-                const __m256i low = blend_lanes_avx2<LaneBlend::over>(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero),
-                                                                      opaque_lanes, kept_lanes);
-                const __m256i high = blend_lanes_avx2<LaneBlend::over>(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero),
-                                                                       opaque_lanes, kept_lanes);
-                out = _mm256_packus_epi16(low, high);
-            }
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, alpha_bits))) == 0xFF) {
+            _mm256_storeu_si256(at, _mm256_and_si256(s, kept));
+            continue;
         }
-        if (whole)
-            _mm256_storeu_si256(at, out);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, out);
+        const bool clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero))) == 0xFF;
+        if (clear && !clears)
+            continue;
+        const __m256i d = _mm256_loadu_si256(at);
+        if (clear) {
+            _mm256_storeu_si256(at, _mm256_and_si256(d, kept));
+            continue;
+        }
+        const __m256i low = blend_lanes_avx2<LaneBlend::over>(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero),
+                                                              opaque_lanes, kept_lanes);
+        const __m256i high = blend_lanes_avx2<LaneBlend::over>(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero),
+                                                               opaque_lanes, kept_lanes);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        std::uint8_t* at = w.row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(at, over_pixel(colours[i], load_pixel_bytes(at, 4), _mm256_castsi256_si128(opaque_lanes), _mm256_castsi256_si128(kept_lanes)), 4);
     }
 }
 
@@ -370,21 +375,21 @@ __attribute__((target("avx2"))) void over_solid_avx2(const RowWriter& w, std::ui
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(255 - alpha));
     const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept)), copied = _mm256_set1_epi32(static_cast<int>(colour & w.kept));
     const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
-    for (int i = 0; i < count; i += 8) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
-        const bool whole = count - i >= 8;
-        const __m256i lanes = whole ? _mm256_set1_epi32(-1) : first_lanes(count - i);
         __m256i out = copied;
         if (alpha != 255) {
-            const __m256i d = whole ? _mm256_loadu_si256(at) : _mm256_maskload_epi32(reinterpret_cast<const int*>(at), lanes);
+            const __m256i d = _mm256_loadu_si256(at);
             out = alpha == 0 ? _mm256_and_si256(d, kept)
                              : _mm256_packus_epi16(over_solid_lanes(_mm256_unpacklo_epi8(d, zero), source, weight, opaque_lanes, kept_lanes),
                                                    over_solid_lanes(_mm256_unpackhi_epi8(d, zero), source, weight, opaque_lanes, kept_lanes));
         }
-        if (whole)
-            _mm256_storeu_si256(at, out);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(at), lanes, out);
+        _mm256_storeu_si256(at, out);
+    }
+    for (; i < count; ++i) {
+        std::uint8_t* at = w.row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(at, over_pixel(colour, load_pixel_bytes(at, 4), _mm256_castsi256_si128(opaque_lanes), _mm256_castsi256_si128(kept_lanes)), 4);
     }
 }
 #endif

@@ -282,8 +282,8 @@ TEST(SoftwareTriangle, SliversAndHugeTrianglesMatchThePlainFill)
 
 // Thin slanted strips of a small see-through texture, filtered (rain drawn as drops): rows of a
 // pixel or two, edges crossing pixel centres at every slant, samples between texels, on texels'
-// centres and far outside the texture, each drawn as
-// its two triangles by both fills: every pixel must match.
+// centres and far outside the texture, each drawn as its two triangles by both fills: every pixel
+// must match.
 TEST(SoftwareTriangle, ThinFilteredStripsMatchThePlainFill)
 {
     struct Case {
