@@ -83,6 +83,22 @@ public:
         each([this](const std::uint8_t* p) { return m_format.to_argb(load_pixel_bytes(p, m_bytes)); });
     }
 
+    // Calls body with the format's reading of the texel at (x, y), chosen once, for a loop of
+    // its own.
+    template <class Body>
+    void read_with(Body body) const
+    {
+        switch (m_kind) {
+        case Kind::plain_32:
+            return body([this](int x, int y) { return load_pixel_bytes(address(x, y), 4) | m_opaque; });
+        case Kind::indexed:
+            return body([this](int x, int y) { return m_palette->argb(*address(x, y)); });
+        case Kind::other:
+            break;
+        }
+        body([this](int x, int y) { return m_format.to_argb(load_pixel_bytes(address(x, y), m_bytes)); });
+    }
+
 private:
     enum class Kind { plain_32, indexed, other };
     [[nodiscard]] const std::uint8_t* address(int x, int y) const

@@ -141,31 +141,13 @@ public:
     void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
     {
         if (m_linear) {
-            // The four texels' places first, then the texels read with one reading of the format
-            // each, then mixed.
-            int lefts[shading::span_chunk], rights[shading::span_chunk], tops[shading::span_chunk], bottoms[shading::span_chunk];
-            float fxs[shading::span_chunk], fys[shading::span_chunk];
-            for (int i = 0; i < count; ++i) {
-                const float x = u[i] * m_fw - 0.5f;
-                const float y = v[i] * m_fh - 0.5f;
-                lefts[i] = shading::floor_index(x);
-                tops[i] = shading::floor_index(y);
-                fxs[i] = x - static_cast<float>(lefts[i]);
-                fys[i] = y - static_cast<float>(tops[i]);
-                rights[i] = lefts[i] + 1;
-                bottoms[i] = tops[i] + 1;
-            }
-            address_span(lefts, count, m_w);
-            address_span(rights, count, m_w);
-            address_span(tops, count, m_h);
-            address_span(bottoms, count, m_h);
-            std::uint32_t p00[shading::span_chunk], p10[shading::span_chunk], p01[shading::span_chunk], p11[shading::span_chunk];
-            m_texels.gather(lefts, tops, count, p00);
-            m_texels.gather(rights, tops, count, p10);
-            m_texels.gather(lefts, bottoms, count, p01);
-            m_texels.gather(rights, bottoms, count, p11);
-            for (int i = 0; i < count; ++i)
-                out[i] = bilinear_mix(p00[i], p10[i], p01[i], p11[i], fxs[i], fys[i]);
+            // The texture's reading and addressing chosen once for the span.
+            m_texels.read_with([&](auto texel) {
+                if (m_wrap)
+                    linear_span(texel, [](int i, int size) { return shading::wrap_index(i, size); }, u, v, count, out);
+                else
+                    linear_span(texel, [](int i, int size) { return std::clamp(i, 0, size - 1); }, u, v, count, out);
+            });
             return;
         }
         int xs[shading::span_chunk];
@@ -185,15 +167,19 @@ public:
     }
 
 private:
-    // Texel indices of a span brought inside the texture, the addressing chosen once.
-    void address_span(int* indices, int count, int size) const
+    // Filtered samples: the four texels right and below each sample's place, weighted by how far
+    // past the first it lies.
+    template <class Texel, class Address>
+    void linear_span(Texel texel, Address address, const float* u, const float* v, int count, std::uint32_t* out) const
     {
-        if (m_wrap) {
-            for (int i = 0; i < count; ++i)
-                indices[i] = shading::wrap_index(indices[i], size);
-        } else {
-            for (int i = 0; i < count; ++i)
-                indices[i] = std::clamp(indices[i], 0, size - 1);
+        for (int i = 0; i < count; ++i) {
+            const float x = u[i] * m_fw - 0.5f;
+            const float y = v[i] * m_fh - 0.5f;
+            const int left = shading::floor_index(x), top = shading::floor_index(y);
+            const float fx = x - static_cast<float>(left), fy = y - static_cast<float>(top);
+            const int x0 = address(left, m_w), x1 = address(left + 1, m_w);
+            const int y0 = address(top, m_h), y1 = address(top + 1, m_h);
+            out[i] = bilinear_mix(texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1), fx, fy);
         }
     }
 
