@@ -287,26 +287,24 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     for (int y = std::max(y0, written.top), last = std::min(y1, written.bottom - 1); y <= last; ++y) {
         const auto py = static_cast<float>(y);
         const EdgeRow ea = edge_a.row(py), eb = edge_b.row(py), ec = edge_c.row(py);
-        int lo = x0, hi = x1;
+        // The covered run is the same whichever of the edges and the scissor narrows it first.
+        int lo = std::max(x0, written.left), hi = std::min(x1, written.right - 1);
         if (!clip_to_edge(ea, lo, hi) || !clip_to_edge(eb, lo, hi) || !clip_to_edge(ec, lo, hi))
             continue;
-        lo = std::max(lo, written.left);
-        hi = std::min(hi, written.right - 1);
         for (int start = lo; start <= hi; start += shading::span_chunk) {
             const int count = std::min(shading::span_chunk, hi - start + 1);
+            // The texture coordinates along with the weights (unused without a texture).
             for (int i = 0; i < count; ++i) {
                 const auto px = static_cast<float>(start + i);
                 la[i] = ea.at(px) / area;
                 lb[i] = eb.at(px) / area;
                 lc[i] = ec.at(px) / area;
+                u[i] = la[i] * a.u + lb[i] * b->u + lc[i] * c->u;
+                v[i] = la[i] * a.v + lb[i] * b->v + lc[i] * c->v;
             }
             const bool one_colour = shade.span(la, lb, lc, count, colours);
             const std::uint32_t* out = colours;
             if (sampler) {
-                for (int i = 0; i < count; ++i) {
-                    u[i] = la[i] * a.u + lb[i] * b->u + lc[i] * c->u;
-                    v[i] = la[i] * a.v + lb[i] * b->v + lc[i] * c->v;
-                }
                 sampler->sample_span(u, v, count, texels);
                 out = texels;
                 if (!one_colour || shade.colour() != 0xFFFFFFFF)
