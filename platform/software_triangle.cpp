@@ -43,7 +43,8 @@ struct EdgeRow {
     double inverse;  // of the slope (0 for none), to estimate where the row crosses the edge
 
     [[nodiscard]] float at(float px) const { return row_term - slope * (px - origin); }
-    [[nodiscard]] bool covers(float w) const { return w > 0 || (w == 0 && owns_edge); }
+    // w > 0 || (w == 0 && owns_edge), without a branch
+    [[nodiscard]] bool covers(float w) const { return owns_edge ? w >= 0 : w > 0; }
     [[nodiscard]] bool covers_x(int x) const { return covers(at(static_cast<float>(x))); }
 };
 
