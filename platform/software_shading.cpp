@@ -68,9 +68,10 @@ __attribute__((target("avx2"))) inline __m256i blend_lanes_avx2(__m256i d, __m25
         _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), kept);
 }
 
-// Either blend eight pixels a step, where the processor has AVX2: the clones below take four (a
-// 256-bit vector of 16-bit lanes), and packing their lanes back costs a shuffle across the halves
-// that the unpacking here, half by half, does without. Returns how many pixels it did.
+// Either blend eight pixels a step, where the processor has AVX2 (the multiplying one comes here;
+// the usual one, with its shortcuts, is over_span_avx2): the clones below take four (a 256-bit
+// vector of 16-bit lanes), and packing their lanes back costs a shuffle across the halves that the
+// unpacking here, half by half, does without. Returns how many pixels it did.
 template <LaneBlend Kind>
 __attribute__((target("avx2"))) int blend_avx2(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* colours,
                                                int count, std::uint32_t opaque, std::uint32_t kept)
@@ -190,9 +191,8 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
             }
 #if defined(KOVRA_BLEND_LANES)
             if constexpr (D == BlendFactor::inv_src_alpha) {
-                int done = blend_steps<LaneBlend::over>(at, at, colours + start, n, opaque, kept);
-                done += blend_lanes<LaneBlend::over>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done,
-                                                     opaque, kept);
+                // (Where the processor has AVX2 the usual blend goes to over_span_avx2 instead.)
+                const int done = blend_lanes<LaneBlend::over>(at, colours + start, n, opaque, kept);
                 blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
                 continue;
             }

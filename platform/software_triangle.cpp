@@ -43,7 +43,7 @@ struct EdgeRow {
     double inverse;  // of the slope (0 for none), to estimate where the row crosses the edge
 
     [[nodiscard]] float at(float px) const { return row_term - slope * (px - origin); }
-    // w > 0 || (w == 0 && owns_edge), without a branch
+    // w > 0 || (w == 0 && owns_edge) with one comparison (a NaN covers nothing either way).
     [[nodiscard]] bool covers(float w) const { return owns_edge ? w >= 0 : w > 0; }
     [[nodiscard]] bool covers_x(int x) const { return covers(at(static_cast<float>(x))); }
 };
@@ -109,7 +109,7 @@ long round_non_negative(float value)
 // shading::bilinear_mix with the four channels in the lanes of one register: every lane does
 // the same float operations in the same order as the scalar mix does for its channel, so the sums
 // are equal bit for bit. A channel rounding outside 0 to 255 (a sample far outside the texture)
-// is left to the scalar mix, whose packing differs.
+// is left to the scalar mix, which packs such a value its own way.
 std::uint32_t bilinear_mix(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, float fx, float fy)
 {
 #if defined(__SSE2__)
@@ -138,7 +138,8 @@ public:
           m_wrap(address == TextureAddress::wrap), m_linear(linear)
     {
     }
-    // Nearest samples of a span: the texel indices first (a loop the vectoriser takes), then the texels.
+    // Samples of a span. Nearest ones: the texel indices first (a loop the vectoriser takes),
+    // then the texels.
     void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
     {
         if (m_linear) {
