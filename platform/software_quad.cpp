@@ -141,32 +141,31 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
     const shading::SpanWriter write = shading::span_writer(state.blend, state.source, state.dest);
     const shading::RowWriter row_base{nullptr, format, shading::is_plain_32(format), format.alpha_mask ? 0u : 0xFF000000u,
                                       format.alpha_mask ? 0xFFFFFFFFu : 0x00FFFFFFu};
-    // The columns and rows worked out are those of the whole rectangle within bounds, so that a
-    // scissored fill writes what the whole one would; only the scissor's part is written.
+    // Only the scissor's part is worked out and written: a pixel's value depends on its own
+    // column and row alone, so a scissored fill writes what the whole one would.
     const SurfaceRect written = state.scissor ? intersect(*state.scissor, bounds) : bounds;
     const int wx0 = std::max(x0, written.left), wx1 = std::min(x1, written.right - 1);
     const int wy0 = std::max(y0, written.top), wy1 = std::min(y1, written.bottom - 1);
     if (wx0 > wx1 || wy0 > wy1)
         return true;
-    const int skipped = wx0 - x0, written_count = wx1 - wx0 + 1;
+    const int written_count = wx1 - wx0 + 1;
     const auto target_row = [&](int y) {
         shading::RowWriter w = row_base;
         w.row = target.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch()) +
                 static_cast<std::size_t>(wx0) * static_cast<std::size_t>(bytes);
         return w;
     };
-    const int count = x1 - x0 + 1;
-    std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
     const std::uint32_t colour = a.diffuse;
-
     Surface* texture = state.texture;
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         // Untextured: the one colour; a texture without texels reads as transparent black.
-        std::fill(colours.begin(), colours.end(), texture ? 0u : colour);
+        const shading::SolidWriter fill = shading::solid_writer(state.blend, state.source, state.dest);
         for (int y = wy0; y <= wy1; ++y)
-            write(target_row(y), colours.data() + skipped, written_count);
+            fill(target_row(y), texture ? 0u : colour, written_count);
         return true;
     }
+    const int count = written_count;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(count));
 
     const int tw = texture->width(), th = texture->height();
     const auto fw = static_cast<float>(tw), fh = static_cast<float>(th);
@@ -182,7 +181,7 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
         after.resize(static_cast<std::size_t>(count));
         fx.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const QuadTap tap = quad_tap(u_at(x0 + i), fw, tw, wrap);
+            const QuadTap tap = quad_tap(u_at(wx0 + i), fw, tw, wrap);
             before[static_cast<std::size_t>(i)] = tap.before;
             after[static_cast<std::size_t>(i)] = tap.after;
             fx[static_cast<std::size_t>(i)] = tap.weight;
@@ -190,7 +189,7 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
         }
     } else {
         for (int i = 0; i < count; ++i)
-            before[static_cast<std::size_t>(i)] = quad_address(shading::floor_index(u_at(x0 + i) * fw), tw, wrap);
+            before[static_cast<std::size_t>(i)] = quad_address(shading::floor_index(u_at(wx0 + i) * fw), tw, wrap);
     }
 
     // The texture columns read, and whether the row's pixels take them one after the other (an
@@ -236,7 +235,7 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
             if (span == colours.data())
                 shading::modulate_span(colours.data(), count, colour);
         }
-        write(target_row(y), span + skipped, written_count);
+        write(target_row(y), span, written_count);
     }
     return true;
 }

@@ -68,9 +68,10 @@ __attribute__((target("avx2"))) inline __m256i blend_lanes_avx2(__m256i d, __m25
         _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8), kept);
 }
 
-// Either blend eight pixels a step, where the processor has AVX2: the clones below take four (a
-// 256-bit vector of 16-bit lanes), and packing their lanes back costs a shuffle across the halves
-// that the unpacking here, half by half, does without. Returns how many pixels it did.
+// Either blend eight pixels a step, where the processor has AVX2 (the multiplying one comes here;
+// the usual one, with its shortcuts, is over_span_avx2): the clones below take four (a 256-bit
+// vector of 16-bit lanes), and packing their lanes back costs a shuffle across the halves that the
+// unpacking here, half by half, does without. Returns how many pixels it did.
 template <LaneBlend Kind>
 __attribute__((target("avx2"))) int blend_avx2(std::uint8_t* row, const std::uint8_t* below, const std::uint32_t* colours,
                                                int count, std::uint32_t opaque, std::uint32_t kept)
@@ -190,9 +191,8 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
             }
 #if defined(KOVRA_BLEND_LANES)
             if constexpr (D == BlendFactor::inv_src_alpha) {
-                int done = blend_steps<LaneBlend::over>(at, at, colours + start, n, opaque, kept);
-                done += blend_lanes<LaneBlend::over>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done,
-                                                     opaque, kept);
+                // (Where the processor has AVX2 the usual blend goes to over_span_avx2 instead.)
+                const int done = blend_lanes<LaneBlend::over>(at, colours + start, n, opaque, kept);
                 blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
                 continue;
             }
@@ -264,6 +264,152 @@ void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
     const int bytes = w.format.bytes_per_pixel();
     for (int i = 0; i < count; ++i)
         store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
+}
+
+// One colour into count pixels: the span writer's pixels, a chunk of the colour at a time.
+template <BlendFactor S, BlendFactor D>
+void blend_solid(const RowWriter& w, std::uint32_t colour, int count)
+{
+    std::uint32_t colours[span_chunk];
+    std::fill_n(colours, std::min(count, span_chunk), colour);
+    const auto step = static_cast<std::size_t>(span_chunk) * static_cast<std::size_t>(w.format.bytes_per_pixel());
+    RowWriter part = w;
+    for (int done = 0; done < count; done += span_chunk, part.row += step)
+        blend_span<S, D>(part, colours, std::min(span_chunk, count - done));
+}
+
+// Without blending every pixel takes the colour as the format has it, worked out once.
+void copy_solid(const RowWriter& w, std::uint32_t colour, int count)
+{
+    const int bytes = w.format.bytes_per_pixel();
+    const std::uint32_t value = w.plain_32 ? colour & w.kept : w.format.from_argb(colour);
+    if (w.plain_32) {
+        for (int i = 0; i < count; ++i)
+            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, value, 4);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, value, bytes);
+}
+
+#if defined(KOVRA_SHADING_STEPS)
+// One pixel of the usual blend in the 16-bit lanes of a 128-bit register (the sums of
+// blend_lanes_avx2), for a span's last few pixels: four-byte loads and stores, which a later read
+// of the same pixels (the next triangle along a shared edge) takes straight from the store, where
+// it would wait for a masked store to finish.
+__attribute__((target("avx2"))) inline std::uint32_t over_pixel(std::uint32_t src, std::uint32_t dst, __m128i opaque, __m128i kept)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+    const __m128i d = _mm_or_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero), opaque);
+    const __m128i a = _mm_shufflelo_epi16(s, 0xFF);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
+    x = _mm_add_epi16(x, _mm_set1_epi16(127));
+    const __m128i v = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8), kept);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+}
+
+// The usual blend into a plain 32-bit row, eight pixels a step, the last few (a thin triangle's
+// rows are a pixel or two) one at a time: a step of wholly opaque colours is copied, one of
+// wholly clear ones keeps the row (less the byte the format lacks), the rest are blended, each
+// what blend<src_alpha, inv_src_alpha> gives.
+__attribute__((target("avx2"))) void over_span_avx2(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (!w.plain_32)
+        return blend_span<BlendFactor::src_alpha, BlendFactor::inv_src_alpha>(w, colours, count);
+    const __m256i zero = _mm256_setzero_si256(), alpha_bits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept));
+    const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
+    const bool clears = w.kept != 0xFFFFFFFFu;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i));
+        const __m256i alpha = _mm256_and_si256(s, alpha_bits);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, alpha_bits))) == 0xFF) {
+            _mm256_storeu_si256(at, _mm256_and_si256(s, kept));
+            continue;
+        }
+        const bool clear = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, zero))) == 0xFF;
+        if (clear && !clears)
+            continue;
+        const __m256i d = _mm256_loadu_si256(at);
+        if (clear) {
+            _mm256_storeu_si256(at, _mm256_and_si256(d, kept));
+            continue;
+        }
+        const __m256i low = blend_lanes_avx2<LaneBlend::over>(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero),
+                                                              opaque_lanes, kept_lanes);
+        const __m256i high = blend_lanes_avx2<LaneBlend::over>(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero),
+                                                               opaque_lanes, kept_lanes);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+    }
+    for (; i < count; ++i) {
+        std::uint8_t* at = w.row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(at, over_pixel(colours[i], load_pixel_bytes(at, 4), _mm256_castsi256_si128(opaque_lanes), _mm256_castsi256_si128(kept_lanes)), 4);
+    }
+}
+
+// Two pixels' worth of 16-bit lanes per half of the row's d under a source already weighed.
+__attribute__((target("avx2"))) inline __m256i over_solid_lanes(__m256i d, __m256i source, __m256i weight, __m256i opaque,
+                                                                __m256i kept)
+{
+    const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_or_si256(d, opaque), weight), source);
+    return _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8),
+                            kept);
+}
+
+// The usual blend of one colour: its weighed channels (and the rounding's 127) and the row's
+// weight worked out once, so a step is a multiply and an add per lane; the sums are the blend's.
+__attribute__((target("avx2"))) void over_solid_avx2(const RowWriter& w, std::uint32_t colour, int count)
+{
+    if (!w.plain_32)
+        return blend_solid<BlendFactor::src_alpha, BlendFactor::inv_src_alpha>(w, colour, count);
+    const std::uint32_t alpha = colour >> 24;
+    if (alpha == 0 && w.kept == 0xFFFFFFFFu)
+        return;
+    long long weighed = 0;
+    for (int i = 0; i < 4; ++i)
+        weighed |= static_cast<long long>((colour >> (i * 8) & 0xFF) * alpha + 127) << (i * 16);
+    const __m256i zero = _mm256_setzero_si256(), source = _mm256_set1_epi64x(weighed);
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(255 - alpha));
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(w.kept)), copied = _mm256_set1_epi32(static_cast<int>(colour & w.kept));
+    const __m256i opaque_lanes = _mm256_set1_epi64x(byte_lanes(w.opaque)), kept_lanes = _mm256_set1_epi64x(byte_lanes(w.kept));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(w.row + static_cast<std::size_t>(i) * 4);
+        __m256i out = copied;
+        if (alpha != 255) {
+            const __m256i d = _mm256_loadu_si256(at);
+            out = alpha == 0 ? _mm256_and_si256(d, kept)
+                             : _mm256_packus_epi16(over_solid_lanes(_mm256_unpacklo_epi8(d, zero), source, weight, opaque_lanes, kept_lanes),
+                                                   over_solid_lanes(_mm256_unpackhi_epi8(d, zero), source, weight, opaque_lanes, kept_lanes));
+        }
+        _mm256_storeu_si256(at, out);
+    }
+    for (; i < count; ++i) {
+        std::uint8_t* at = w.row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(at, over_pixel(colour, load_pixel_bytes(at, 4), _mm256_castsi256_si128(opaque_lanes), _mm256_castsi256_si128(kept_lanes)), 4);
+    }
+}
+#endif
+
+template <BlendFactor S>
+SolidWriter blend_solid_for(BlendFactor dest)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_solid<S, BlendFactor::zero>;
+    case BlendFactor::one:
+        return blend_solid<S, BlendFactor::one>;
+    case BlendFactor::src_alpha:
+        return blend_solid<S, BlendFactor::src_alpha>;
+    case BlendFactor::inv_src_alpha:
+        return blend_solid<S, BlendFactor::inv_src_alpha>;
+    case BlendFactor::src_color:
+        return blend_solid<S, BlendFactor::src_color>;
+    }
+    return blend_solid<S, BlendFactor::zero>;
 }
 
 template <BlendFactor S>
@@ -385,6 +531,10 @@ SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
 {
     if (!blend_enabled)
         return copy_span;
+#if defined(KOVRA_SHADING_STEPS)
+    if (source == BlendFactor::src_alpha && dest == BlendFactor::inv_src_alpha && platform::has_avx2())
+        return over_span_avx2;
+#endif
     switch (source) {
     case BlendFactor::zero:
         return blend_span_for<BlendFactor::zero>(dest);
@@ -398,6 +548,29 @@ SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
         return blend_span_for<BlendFactor::src_color>(dest);
     }
     return copy_span;
+}
+
+SolidWriter solid_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
+{
+    if (!blend_enabled)
+        return copy_solid;
+#if defined(KOVRA_SHADING_STEPS)
+    if (source == BlendFactor::src_alpha && dest == BlendFactor::inv_src_alpha && platform::has_avx2())
+        return over_solid_avx2;
+#endif
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_solid_for<BlendFactor::zero>(dest);
+    case BlendFactor::one:
+        return blend_solid_for<BlendFactor::one>(dest);
+    case BlendFactor::src_alpha:
+        return blend_solid_for<BlendFactor::src_alpha>(dest);
+    case BlendFactor::inv_src_alpha:
+        return blend_solid_for<BlendFactor::inv_src_alpha>(dest);
+    case BlendFactor::src_color:
+        return blend_solid_for<BlendFactor::src_color>(dest);
+    }
+    return copy_solid;
 }
 
 }  // namespace platform::shading

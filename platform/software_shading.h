@@ -61,26 +61,29 @@ public:
           m_opaque(t.format().alpha_mask ? 0u : 0xFF000000u)
     {
     }
-    [[nodiscard]] std::uint32_t at(int x, int y) const { return read(address(x, y)); }
+    // Calls body with the format's reading of the texel at (x, y), chosen once, for a loop of
+    // its own.
+    template <class Body>
+    void read_with(Body body) const
+    {
+        switch (m_kind) {
+        case Kind::plain_32:
+            return body([this](int x, int y) { return load_pixel_bytes(address(x, y), 4) | m_opaque; });
+        case Kind::indexed:
+            return body([this](int x, int y) { return m_palette->argb(*address(x, y)); });
+        case Kind::other:
+            break;
+        }
+        body([this](int x, int y) { return m_format.to_argb(load_pixel_bytes(address(x, y), m_bytes)); });
+    }
 
     // texels at (xs[i], ys[i]) for i below count, the format's reading chosen once.
     void gather(const int* xs, const int* ys, int count, std::uint32_t* out) const
     {
-        const auto each = [&](auto read) {
+        read_with([&](auto texel) {
             for (int i = 0; i < count; ++i)
-                out[i] = read(address(xs[i], ys[i]));
-        };
-        switch (m_kind) {
-        case Kind::plain_32:
-            each([this](const std::uint8_t* p) { return load_pixel_bytes(p, 4) | m_opaque; });
-            return;
-        case Kind::indexed:
-            each([this](const std::uint8_t* p) { return m_palette->argb(*p); });
-            return;
-        case Kind::other:
-            break;
-        }
-        each([this](const std::uint8_t* p) { return m_format.to_argb(load_pixel_bytes(p, m_bytes)); });
+                out[i] = texel(xs[i], ys[i]);
+        });
     }
 
 private:
@@ -89,19 +92,6 @@ private:
     {
         return m_bits + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_bytes;
     }
-    [[nodiscard]] std::uint32_t read(const std::uint8_t* p) const
-    {
-        switch (m_kind) {
-        case Kind::plain_32:
-            return load_pixel_bytes(p, 4) | m_opaque;
-        case Kind::indexed:
-            return m_palette->argb(*p);
-        case Kind::other:
-            break;
-        }
-        return m_format.to_argb(load_pixel_bytes(p, m_bytes));
-    }
-
     const std::uint8_t* m_bits;
     std::size_t m_pitch;
     int m_bytes;
@@ -183,8 +173,12 @@ struct RowWriter {
 };
 
 using SpanWriter = void (*)(const RowWriter&, const std::uint32_t*, int);
+// The same for a span of one colour (a filled rectangle), count pixels of it.
+using SolidWriter = void (*)(const RowWriter&, std::uint32_t, int);
 
 // The writer of the blend state: a copy without blending, else the blend of the two factors.
 [[nodiscard]] SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest);
+// The writer of one colour for the blend state: every pixel as span_writer's would be.
+[[nodiscard]] SolidWriter solid_writer(bool blend_enabled, BlendFactor source, BlendFactor dest);
 
 }  // namespace platform::shading

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Every pixel's value is worked out with the same float expressions, in the same order, as a
 // plain per-pixel loop over the bounding box would; only work that cannot change a result is
 // skipped or hoisted, so frames stay identical pixel for pixel.
@@ -36,26 +40,41 @@ struct EdgeRow {
     float slope;
     float origin;
     bool owns_edge;
+    double inverse;  // of the slope (0 for none), to estimate where the row crosses the edge
 
-    EdgeRow(float ax, float ay, float bx, float by, float py, bool top_left_edge)
-        : row_term((bx - ax) * (py - ay)), slope(by - ay), origin(ax), owns_edge(top_left_edge)
+    [[nodiscard]] float at(float px) const { return row_term - slope * (px - origin); }
+    // w > 0 || (w == 0 && owns_edge) with one comparison (a NaN covers nothing either way).
+    [[nodiscard]] bool covers(float w) const { return owns_edge ? w >= 0 : w > 0; }
+    [[nodiscard]] bool covers_x(int x) const { return covers(at(static_cast<float>(x))); }
+};
+
+// An edge from (ax, ay) to (bx, by) with what its rows share worked out once.
+class Edge {
+public:
+    Edge(float ax, float ay, float bx, float by, bool top_left_edge)
+        : m_width(bx - ax), m_slope(by - ay), m_ax(ax), m_ay(ay), m_owns(top_left_edge),
+          m_inverse(m_slope == 0 ? 0.0 : 1.0 / static_cast<double>(m_slope))
     {
     }
-    [[nodiscard]] float at(float px) const { return row_term - slope * (px - origin); }
-    [[nodiscard]] bool covers(float w) const { return w > 0 || (w == 0 && owns_edge); }
-    [[nodiscard]] bool covers_x(int x) const { return covers(at(static_cast<float>(x))); }
+    [[nodiscard]] EdgeRow row(float py) const { return {m_width * (py - m_ay), m_slope, m_ax, m_owns, m_inverse}; }
+
+private:
+    float m_width, m_slope, m_ax, m_ay;
+    bool m_owns;
+    double m_inverse;
 };
 
 // Narrows [lo, hi] to the pixels the edge covers. Float rounding is monotone, so along a row an
 // edge function only rises or only falls and its covered pixels form one run: start at the
-// estimated crossing and walk to the run's exact end.
-bool clip_to_edge(const EdgeRow& e, int& lo, int& hi)
+// estimated crossing and walk to the run's exact end. (Where the row's term overflows, the
+// estimate is not finite either way and the walk starts at lo, as it always has.)
+inline bool clip_to_edge(const EdgeRow& e, int& lo, int& hi)
 {
     if (lo > hi)
         return false;
     if (e.slope == 0)
         return e.covers_x(lo);
-    const double cross = static_cast<double>(e.origin) + static_cast<double>(e.row_term) / static_cast<double>(e.slope);
+    const double cross = static_cast<double>(e.origin) + static_cast<double>(e.row_term) * e.inverse;
     int x = lo;
     if (std::isfinite(cross))
         x = static_cast<int>(std::floor(std::clamp(cross, static_cast<double>(lo), static_cast<double>(hi))));
@@ -87,6 +106,31 @@ long round_non_negative(float value)
     return static_cast<long>(static_cast<double>(value) + 0.5);
 }
 
+// shading::bilinear_mix with the four channels in the lanes of one register: every lane does
+// the same float operations in the same order as the scalar mix does for its channel, so the sums
+// are equal bit for bit. A channel rounding outside 0 to 255 (a sample far outside the texture)
+// is left to the scalar mix, which packs such a value its own way.
+std::uint32_t bilinear_mix(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11, float fx, float fy)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto lanes = [zero](std::uint32_t argb) {
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(argb)), zero), zero));
+    };
+    const __m128 wx = _mm_set1_ps(fx), ux = _mm_set1_ps(1 - fx), wy = _mm_set1_ps(fy), uy = _mm_set1_ps(1 - fy);
+    const __m128 top = _mm_add_ps(_mm_mul_ps(lanes(p00), ux), _mm_mul_ps(lanes(p10), wx));
+    const __m128 bottom = _mm_add_ps(_mm_mul_ps(lanes(p01), ux), _mm_mul_ps(lanes(p11), wx));
+    const __m128 value = _mm_add_ps(_mm_mul_ps(top, uy), _mm_mul_ps(bottom, wy));
+    // shading::round_channel: below 0.5 is 0, the rest truncated after adding 0.5.
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i rounded = _mm_andnot_si128(_mm_castps_si128(_mm_cmplt_ps(value, half)), _mm_cvttps_epi32(_mm_add_ps(value, half)));
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(rounded, _mm_set1_epi32(255)), _mm_cmplt_epi32(rounded, zero));
+    if (_mm_movemask_epi8(outside) == 0)
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(rounded, zero), zero)));
+#endif
+    return shading::bilinear_mix(p00, p10, p01, p11, fx, fy);
+}
+
 class Sampler {
 public:
     Sampler(Surface& t, TextureAddress address, bool linear)
@@ -94,22 +138,18 @@ public:
           m_wrap(address == TextureAddress::wrap), m_linear(linear)
     {
     }
-    // Nearest samples of a span: the texel indices first (a loop the vectoriser takes), then the texels.
+    // Samples of a span. Nearest ones: the texel indices first (a loop the vectoriser takes),
+    // then the texels.
     void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
     {
         if (m_linear) {
-            int lefts[shading::span_chunk], tops[shading::span_chunk];
-            float fxs[shading::span_chunk], fys[shading::span_chunk];
-            for (int i = 0; i < count; ++i) {
-                const float x = u[i] * m_fw - 0.5f;
-                const float y = v[i] * m_fh - 0.5f;
-                lefts[i] = shading::floor_index(x);
-                tops[i] = shading::floor_index(y);
-                fxs[i] = x - static_cast<float>(lefts[i]);
-                fys[i] = y - static_cast<float>(tops[i]);
-            }
-            for (int i = 0; i < count; ++i)
-                out[i] = bilinear(lefts[i], tops[i], fxs[i], fys[i]);
+            // The texture's reading and addressing chosen once for the span.
+            m_texels.read_with([&](auto texel) {
+                if (m_wrap)
+                    linear_span(texel, [](int i, int size) { return shading::wrap_index(i, size); }, u, v, count, out);
+                else
+                    linear_span(texel, [](int i, int size) { return std::clamp(i, 0, size - 1); }, u, v, count, out);
+            });
             return;
         }
         int xs[shading::span_chunk];
@@ -129,16 +169,21 @@ public:
     }
 
 private:
-    // The four texels right and below (x0, y0), weighted by the fractions fx and fy.
-    [[nodiscard]] std::uint32_t bilinear(int x0, int y0, float fx, float fy) const
+    // Filtered samples: the four texels right and below each sample's place, weighted by how far
+    // past the first it lies.
+    template <class Texel, class Address>
+    void linear_span(Texel texel, Address address, const float* u, const float* v, int count, std::uint32_t* out) const
     {
-        const int left = address(x0, m_w), right = address(x0 + 1, m_w);
-        const int top_row = address(y0, m_h), bottom_row = address(y0 + 1, m_h);
-        return shading::bilinear_mix(m_texels.at(left, top_row), m_texels.at(right, top_row), m_texels.at(left, bottom_row),
-                            m_texels.at(right, bottom_row), fx, fy);
+        for (int i = 0; i < count; ++i) {
+            const float x = u[i] * m_fw - 0.5f;
+            const float y = v[i] * m_fh - 0.5f;
+            const int left = shading::floor_index(x), top = shading::floor_index(y);
+            const float fx = x - static_cast<float>(left), fy = y - static_cast<float>(top);
+            const int x0 = address(left, m_w), x1 = address(left + 1, m_w);
+            const int y0 = address(top, m_h), y1 = address(top + 1, m_h);
+            out[i] = bilinear_mix(texel(x0, y0), texel(x1, y0), texel(x0, y1), texel(x1, y1), fx, fy);
+        }
     }
-
-    [[nodiscard]] int address(int i, int size) const { return m_wrap ? shading::wrap_index(i, size) : std::clamp(i, 0, size - 1); }
 
     shading::TexelReader m_texels;
     int m_w, m_h;
@@ -222,6 +267,7 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     const bool tlA = top_left(b->x, b->y, c->x, c->y);
     const bool tlB = top_left(c->x, c->y, a.x, a.y);
     const bool tlC = top_left(a.x, a.y, b->x, b->y);
+    const Edge edge_a(b->x, b->y, c->x, c->y, tlA), edge_b(c->x, c->y, a.x, a.y, tlB), edge_c(a.x, a.y, b->x, b->y, tlC);
 
     Surface& target = *state.target;
     const PixelFormat& format = target.format();
@@ -242,29 +288,25 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     const SurfaceRect written = state.scissor ? intersect(*state.scissor, bounds) : bounds;
     for (int y = std::max(y0, written.top), last = std::min(y1, written.bottom - 1); y <= last; ++y) {
         const auto py = static_cast<float>(y);
-        const EdgeRow ea(b->x, b->y, c->x, c->y, py, tlA);
-        const EdgeRow eb(c->x, c->y, a.x, a.y, py, tlB);
-        const EdgeRow ec(a.x, a.y, b->x, b->y, py, tlC);
-        int lo = x0, hi = x1;
+        const EdgeRow ea = edge_a.row(py), eb = edge_b.row(py), ec = edge_c.row(py);
+        // The covered run is the same whichever of the edges and the scissor narrows it first.
+        int lo = std::max(x0, written.left), hi = std::min(x1, written.right - 1);
         if (!clip_to_edge(ea, lo, hi) || !clip_to_edge(eb, lo, hi) || !clip_to_edge(ec, lo, hi))
             continue;
-        lo = std::max(lo, written.left);
-        hi = std::min(hi, written.right - 1);
         for (int start = lo; start <= hi; start += shading::span_chunk) {
             const int count = std::min(shading::span_chunk, hi - start + 1);
+            // The texture coordinates along with the weights (unused without a texture).
             for (int i = 0; i < count; ++i) {
                 const auto px = static_cast<float>(start + i);
                 la[i] = ea.at(px) / area;
                 lb[i] = eb.at(px) / area;
                 lc[i] = ec.at(px) / area;
+                u[i] = la[i] * a.u + lb[i] * b->u + lc[i] * c->u;
+                v[i] = la[i] * a.v + lb[i] * b->v + lc[i] * c->v;
             }
             const bool one_colour = shade.span(la, lb, lc, count, colours);
             const std::uint32_t* out = colours;
             if (sampler) {
-                for (int i = 0; i < count; ++i) {
-                    u[i] = la[i] * a.u + lb[i] * b->u + lc[i] * c->u;
-                    v[i] = la[i] * a.v + lb[i] * b->v + lc[i] * c->v;
-                }
                 sampler->sample_span(u, v, count, texels);
                 out = texels;
                 if (!one_colour || shade.colour() != 0xFFFFFFFF)

@@ -353,3 +353,48 @@ TEST(SoftwareLayer, ABlendedSpanIsTheBlendPixelByPixel)
                 }
             }
 }
+
+// One colour written over a span (a filled rectangle) gives each pixel what the span writer gives
+// it: clear, opaque and part-clear colours, spans around the vector steps, every blend a frame is
+// drawn with and none, on targets with and without alpha and on one of another layout.
+TEST(SoftwareLayer, ASolidSpanIsTheSpanWritersPixels)
+{
+    using platform::BlendFactor;
+    std::uint32_t noise = 17;
+    const auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return noise;
+    };
+    struct Blend {
+        bool enabled;
+        BlendFactor source, dest;
+    };
+    const Blend blends[] = {{true, BlendFactor::src_alpha, BlendFactor::inv_src_alpha},
+                            {true, BlendFactor::zero, BlendFactor::src_color},
+                            {true, BlendFactor::src_alpha, BlendFactor::one},
+                            {false, BlendFactor::one, BlendFactor::zero}};
+    for (const Blend& blend : blends)
+        for (const platform::PixelFormat& format :
+             {platform::PixelFormat::argb8888(), platform::PixelFormat::xrgb8888(), platform::PixelFormat::rgb565()})
+            for (const std::uint32_t alpha : {0x00u, 0x01u, 0x80u, 0xFEu, 0xFFu})
+                for (const int count : {1, 3, 7, 8, 9, 16, 23, 200, 300}) {
+                    const std::uint32_t colour = alpha << 24 | (next() & 0x00FFFFFFu);
+                    const bool plain = format.bits_per_pixel == 32;
+                    const int bytes = format.bytes_per_pixel();
+                    std::vector<std::uint8_t> row(static_cast<std::size_t>(count + 2) * static_cast<std::size_t>(bytes));
+                    for (auto& byte : row)
+                        byte = static_cast<std::uint8_t>(next() >> 24);
+                    std::vector<std::uint8_t> expected = row;
+                    const std::vector<std::uint32_t> colours(static_cast<std::size_t>(count), colour);
+                    const bool opaque = format.alpha_mask == 0;
+                    const auto writer = [&](std::vector<std::uint8_t>& r) {
+                        return platform::shading::RowWriter{r.data() + bytes, format, plain, opaque ? 0xFF000000u : 0u,
+                                                            opaque ? 0x00FFFFFFu : 0xFFFFFFFFu};
+                    };
+                    platform::shading::span_writer(blend.enabled, blend.source, blend.dest)(writer(expected), colours.data(), count);
+                    platform::shading::solid_writer(blend.enabled, blend.source, blend.dest)(writer(row), colour, count);
+                    ASSERT_EQ(row, expected) << static_cast<int>(blend.source) << "/" << static_cast<int>(blend.dest)
+                                             << (blend.enabled ? "" : " copied") << ", " << format.bits_per_pixel
+                                             << " bits, alpha " << alpha << ", count " << count;
+                }
+}

@@ -280,6 +280,68 @@ TEST(SoftwareTriangle, SliversAndHugeTrianglesMatchThePlainFill)
     }
 }
 
+// Thin slanted strips of a small see-through texture, filtered (rain drawn as drops): rows of a
+// pixel or two, edges crossing pixel centres at every slant, samples between texels, on texels'
+// centres and far outside the texture, each drawn as its two triangles by both fills: every pixel
+// must match.
+TEST(SoftwareTriangle, ThinFilteredStripsMatchThePlainFill)
+{
+    struct Case {
+        const char* name;
+        float angle;           // radians from upright
+        float x, y;            // top left corner
+        float width, length;   // in pixels
+        float u0, v0, u1, v1;  // texture corners
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"upright on pixel edges", 0.0f, 10.5f, 2.5f, 3.0f, 16.0f, 0, 0, 1, 1, 0xFFFFFFFF},
+        {"upright off centre", 0.0f, 10.3f, 2.7f, 3.0f, 16.0f, 0, 0, 1, 1, 0xFFFFFFFF},
+        {"slanted a little", -0.12f, 20.25f, 3.1f, 3.0f, 16.0f, 0, 0, 1, 1, 0xFFFFFFFF},
+        {"slanted the other way", 0.03f, 5.6f, 1.9f, 3.0f, 16.0f, 0, 0, 1, 1, 0xB0FFFFFF},
+        {"a pixel wide", 0.4f, 30.0f, 4.0f, 1.0f, 20.0f, 0, 0, 1, 1, 0xFFFFFFFF},
+        {"under a pixel wide", -0.7f, 12.1f, 6.3f, 0.4f, 25.0f, 0, 0, 1, 1, 0x80FF8040},
+        {"lying", 1.5f, 40.2f, 10.7f, 2.0f, 30.0f, 0, 0, 1, 1, 0xFFFFFFFF},
+        {"texture repeated", -0.2f, 15.5f, 2.0f, 6.0f, 30.0f, -1.5f, -2.0f, 3.0f, 4.0f, 0xFFFFFFFF},
+        {"far outside the texture", 0.1f, 8.0f, 5.0f, 5.0f, 20.0f, -2e8f, 5e7f, 2.5e8f, -6e7f, 0xFFFFFFFF},
+    };
+    const PixelFormat formats[] = {PixelFormat::xrgb8888(), PixelFormat::argb8888()};
+    // A drop: a clear border around a part-clear streak, as an image with alpha.
+    auto texture = std::make_shared<Surface>(4, 16, PixelFormat::argb8888(), 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture->set_pixel(x, y, x == 0 || x == 3 ? 0x00C8D8FFu : static_cast<std::uint32_t>(0x40 + y * 11 + x * 3) << 24 | 0xC8D8FFu);
+    for (const Case& c : cases)
+        for (const PixelFormat& format : formats)
+            for (const auto address : {platform::TextureAddress::clamp, platform::TextureAddress::wrap}) {
+                SCOPED_TRACE(std::string(c.name) + (format.alpha_mask ? ", argb" : ", xrgb") +
+                             (address == platform::TextureAddress::wrap ? ", wrapped" : ", clamped"));
+                std::mt19937 random(3);
+                auto fast = RandomSurface(61, 47, format, random);
+                auto plain_target = std::make_shared<Surface>(*fast);
+                TriangleState state;
+                state.bounds = fast->rect();
+                state.texture = texture.get();
+                state.linear = true;
+                state.address = address;
+                const float cs = std::cos(c.angle), sn = std::sin(c.angle);
+                const auto corner = [&](float across, float along, float u, float v) {
+                    return TLVertex{c.x + across * cs - along * sn, c.y + across * sn + along * cs, 0, 1, c.colour, 0, u, v};
+                };
+                const TLVertex tl = corner(0, 0, c.u0, c.v0), tr = corner(c.width, 0, c.u1, c.v0);
+                const TLVertex bl = corner(0, c.length, c.u0, c.v1), br = corner(c.width, c.length, c.u1, c.v1);
+                for (const auto& [target, fill] :
+                     {std::pair{fast.get(), &platform::fill_software_triangle}, std::pair{plain_target.get(), &plain::fill_triangle}}) {
+                    state.target = target;
+                    fill(state, tl, tr, bl);
+                    fill(state, tr, bl, br);
+                }
+                for (int y = 0; y < fast->height(); ++y)
+                    for (int x = 0; x < fast->width(); ++x)
+                        ASSERT_EQ(fast->pixel(x, y), plain_target->pixel(x, y)) << x << "," << y;
+            }
+}
+
 TEST(SoftwareTriangle, TextureWithoutTexelsReadsAsTransparentBlack)
 {
     auto target = std::make_shared<Surface>(8, 8, PixelFormat::xrgb8888(), 0);
